@@ -1,0 +1,45 @@
+#pragma once
+#include <windows.h>
+
+namespace clientlink {
+
+// Owns an open registry key; closes it on every path.
+class RegistryKey {
+ public:
+  RegistryKey() = default;
+  RegistryKey(const RegistryKey&) = delete;
+  RegistryKey& operator=(const RegistryKey&) = delete;
+  ~RegistryKey() {
+    if (key_) RegCloseKey(key_);
+  }
+
+  bool Open(HKEY root, const char* path, REGSAM access) {
+    return RegOpenKeyExA(root, path, 0, access, &key_) == ERROR_SUCCESS;
+  }
+  HKEY get() const { return key_; }
+
+ private:
+  HKEY key_ = nullptr;
+};
+
+// Reads a string value into `buffer` the way the client values are read: ask the size, refuse a value
+// that does not fit, read it, and make sure the text is terminated inside the buffer.
+inline bool ReadStringValue(HKEY key, const char* name, char* buffer, DWORD bufferSize) {
+  DWORD size = 0;
+  if (RegQueryValueExA(key, name, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) return false;
+  if (size > bufferSize) return false;
+  DWORD type = 0;
+  if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS) {
+    return false;
+  }
+  // A value stored without its terminator and filling the buffer would leave the text open-ended.
+  if (size == 0) {
+    buffer[0] = '\0';
+  } else if (buffer[size - 1] != '\0') {
+    if (size >= bufferSize) return false;
+    buffer[size] = '\0';
+  }
+  return true;
+}
+
+}  // namespace clientlink

@@ -1,0 +1,67 @@
+#include "CommandBlock.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace standin {
+namespace {
+
+// Owns a handle duplicated out of the caller's process and the view mapped from it.
+class MappedBlock {
+ public:
+  MappedBlock(DWORD processId, HANDLE remote) {
+    HANDLE process = OpenProcess(PROCESS_DUP_HANDLE, FALSE, processId);
+    if (!process) return;
+    if (DuplicateHandle(process, remote, GetCurrentProcess(), &mapping_, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+      view_ = static_cast<char*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, kCommandViewBytes));
+    } else {
+      mapping_ = nullptr;
+    }
+    CloseHandle(process);
+  }
+  MappedBlock(const MappedBlock&) = delete;
+  MappedBlock& operator=(const MappedBlock&) = delete;
+  ~MappedBlock() {
+    if (view_) UnmapViewOfFile(view_);
+    if (mapping_) CloseHandle(mapping_);
+  }
+  char* view() const { return view_; }
+
+ private:
+  HANDLE mapping_ = nullptr;
+  char* view_ = nullptr;
+};
+
+}  // namespace
+
+std::string AnswerCommand(DWORD callerProcessId, HANDLE callerMapping, const Options& options) {
+  if (options.commandMode == CommandMode::Ignore) return {};
+  MappedBlock block(callerProcessId, callerMapping);
+  char* view = block.view();
+  if (!view) return {};
+  const std::string command(view, std::find(view, view + kCommandViewBytes, '\0'));
+  switch (options.commandMode) {
+    case CommandMode::Echo:
+    case CommandMode::Ignore:
+      break;
+    case CommandMode::Hang:
+      Sleep(options.hangMs);
+      break;
+    case CommandMode::Clear:
+      view[0] = '\0';
+      break;
+    case CommandMode::Reply: {
+      const std::size_t length = std::min<std::size_t>(options.replyText.size(), kCommandViewBytes - 1);
+      std::memcpy(view, options.replyText.data(), length);
+      view[length] = '\0';
+      break;
+    }
+    case CommandMode::Fill:
+      // A misbehaving client: the whole view written, no terminator anywhere.
+      std::memset(view, 'x', kCommandViewBytes);
+      break;
+  }
+  return command;
+}
+
+}  // namespace standin
