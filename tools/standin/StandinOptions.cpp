@@ -88,23 +88,22 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       return false;
     }
     const std::string& value = args[++i];
-    std::uint32_t number = 0;
     bool ok = true;
     if (name == "--windows") ok = ParseWindowList(value, options.basic, options.advanced, options.communicator);
     else if (name == "--publish") {
       publishGiven = true;
       ok = ParseWindowList(value, options.publishBasic, options.publishAdvanced, options.publishCommunicator);
-    } else if (name == "--publish-delay") ok = ParseNumber(value, 10, number), options.publishDelayMs = number;
+    } else if (name == "--publish-delay") ok = ParseNumber(value, 10, options.publishDelayMs);
     else if (name == "--basic-codes") ok = ParseCodes(value, options.basicCodes);
     else if (name == "--advanced-codes") ok = ParseCodes(value, options.advancedCodes);
     else if (name == "--query-answer") ok = ParseQueryAnswer(value, options.queryAnswer);
-    else if (name == "--query-delay") ok = ParseNumber(value, 10, number), options.queryDelayMs = number;
+    else if (name == "--query-delay") ok = ParseNumber(value, 10, options.queryDelayMs);
     else if (name == "--confirm-answer") ok = ParseNumber(value, 16, options.confirmAnswer);
     else if (name == "--communicator-confirm-answer") ok = ParseNumber(value, 16, options.communicatorConfirmAnswer);
     else if (name == "--command") ok = ParseCommandMode(value, options);
     else if (name == "--journal") options.journalPath = value;
     else if (name == "--ready") options.readyPath = value;
-    else if (name == "--lifetime") ok = ParseNumber(value, 10, number), options.lifetimeMs = number;
+    else if (name == "--lifetime") ok = ParseNumber(value, 10, options.lifetimeMs);
     else {
       error = "unknown option " + name;
       return false;

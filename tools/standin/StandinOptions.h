@@ -19,19 +19,19 @@ struct Options {
   bool publishBasic = false;
   bool publishAdvanced = true;
   bool publishCommunicator = false;
-  unsigned publishDelayMs = 0;
+  std::uint32_t publishDelayMs = 0;
   std::set<std::uint32_t> basicCodes{0x9193};
   std::set<std::uint32_t> advancedCodes{0x9793};
   QueryAnswer queryAnswer = QueryAnswer::Self;
-  unsigned queryDelayMs = 0;
+  std::uint32_t queryDelayMs = 0;
   std::uint32_t confirmAnswer = 0x777;
   std::uint32_t communicatorConfirmAnswer = 0x9721;
   CommandMode commandMode = CommandMode::Echo;
   std::string replyText;
-  unsigned hangMs = 0;
+  std::uint32_t hangMs = 0;
   std::string journalPath;
   std::string readyPath;
-  unsigned lifetimeMs = 600000;  // a stand-in left behind by a failed test goes away by itself
+  std::uint32_t lifetimeMs = 600000;  // a stand-in left behind by a failed test goes away by itself
 };
 
 // Parses the arguments; on error returns false and describes it in `error`.
