@@ -2,19 +2,16 @@
 // Parser of the update description language. Every parse starts from an empty UpdateDescription, so a
 // value that a new description leaves out never survives from an earlier one.
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 
+#include "LogLine.h"
 #include "UpdateDescription.h"
 
 namespace steward {
 
 // The description is read into a buffer of this size; a description this long or longer is not read.
 inline constexpr std::size_t kDescriptionBufferBytes = 64000;
-
-// Receives the update log's lines: syntax error reports, "Update file too large %d\n", "F Read %s\n".
-using LogSink = std::function<void(const std::string& line)>;
 
 struct ParseResult {
   bool ok = false;

@@ -1,0 +1,76 @@
+#include "ArchiveDownload.h"
+
+#include <winsock2.h>
+#include <windows.h>
+
+#include "UrlParts.h"
+
+namespace steward {
+namespace {
+
+std::optional<std::int64_t> SizeOf(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
+  return (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+std::optional<std::string> Fetch(const ArchiveDownload& d, const std::string& url, std::int32_t expected) {
+  std::string text = url;
+  const auto parts = SplitUrl(text);
+  const auto name = parts ? CacheFileName(parts->path) : std::nullopt;
+  if (!name) return std::nullopt;
+  const std::string path = d.cacheFolder + *name;
+  if (path.size() >= MAX_PATH) return std::nullopt;
+
+  if (d.progress) {
+    d.progress->Start(expected);
+    d.client->SetProgressHook([p = d.progress](std::int32_t n) { return p->OnChunk(n); });
+  }
+  bool complete = false;
+  if (const auto size = SizeOf(path)) {
+    if (*size == expected) {
+      d.log(FormatLogLine("Found in cache %s\n", path.c_str()));
+      return path;
+    }
+    if (*size < kMinResumeBytes) {
+      d.log(FormatLogLine("Ignoring small (%d) %s\n", static_cast<int>(*size), path.c_str()));
+    } else {
+      d.log(FormatLogLine("Resuming %s\n", path.c_str()));
+      if (d.progress) d.progress->SetPresent(static_cast<std::int32_t>(*size));
+      complete = d.client->GetRangeToFile(text, path, expected) == kHttpComplete;
+    }
+  }
+  if (!complete) {
+    d.log(FormatLogLine("Dload to %s\n", path.c_str()));
+    if (d.progress) d.progress->SetPresent(0);
+    DeleteFileA(path.c_str());
+    if (d.client->GetToFile(text, path, expected < 0 ? 0 : expected) != kHttpComplete) return std::nullopt;
+  }
+  if (SizeOf(path) != expected) return std::nullopt;
+  return path;
+}
+
+}  // namespace
+
+std::optional<std::string> FetchArchive(const ArchiveDownload& d, const std::string& url, std::int32_t expectedSize) {
+  d.log(FormatLogLine("DownloadAndProcess '%s' %d\n", url.c_str(), static_cast<int>(expectedSize)));
+  try {
+    auto path = Fetch(d, url, expectedSize);
+    d.client->SetProgressHook(nullptr);
+    return path;
+  } catch (...) {
+    d.client->SetProgressHook(nullptr);
+    d.log(FormatLogLine("C in dload %s\n", url.c_str()));
+    return std::nullopt;
+  }
+}
+
+int DownloadAndProcess(const ArchiveDownload& d, const std::string& url, std::int32_t expectedSize,
+                       const std::function<int(const std::string& localPath)>& process) {
+  const auto path = FetchArchive(d, url, expectedSize);
+  if (!path) return 0;
+  return process(*path);
+}
+
+}  // namespace steward
