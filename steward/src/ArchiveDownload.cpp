@@ -38,7 +38,9 @@ std::optional<std::string> Fetch(const ArchiveDownload& d, const std::string& ur
     } else {
       d.log(FormatLogLine("Resuming %s\n", path.c_str()));
       if (d.progress) d.progress->SetPresent(static_cast<std::int32_t>(*size));
-      complete = d.client->GetRangeToFile(text, path, expected) == kHttpComplete;
+      // A resume counts only when it completes the file; anything else falls back to a full download,
+      // so a cache file that cannot be completed (larger than expected, say) does not stick.
+      complete = d.client->GetRangeToFile(text, path, expected) == kHttpComplete && SizeOf(path) == expected;
     }
   }
   if (!complete) {

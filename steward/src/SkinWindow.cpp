@@ -138,6 +138,7 @@ void SkinWindow::Initialise() {
     EndDialog(hwnd_, IDABORT);
     return;
   }
+  SetWindowTextA(hwnd_, "Steward");  // for the task bar; the window has no caption
   SetWindowPos(hwnd_, nullptr, 0, 0, skin::kFaceWidth, skin::kFaceHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (SetWindowRgn(hwnd_, region_.get(), TRUE)) region_.release();
   const std::string about = LoadText(module_, IDS_ABOUT_ITEM);
