@@ -166,3 +166,45 @@ TEST_F(ServerSearchTest, NoServerAnswering) {
 
 }  // namespace
 }  // namespace steward
+
+namespace steward {
+namespace {
+
+// "sThousand" of the test prefix, put back as it was afterwards.
+class ThousandsSetting : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0,
+                              KEY_READ | KEY_WRITE, nullptr, &key_, nullptr), ERROR_SUCCESS);
+    DWORD size = sizeof saved_;
+    hadValue_ = RegQueryValueExA(key_, "sThousand", nullptr, nullptr, reinterpret_cast<BYTE*>(saved_), &size) == ERROR_SUCCESS;
+  }
+  void TearDown() override {
+    if (hadValue_) {
+      RegSetValueExA(key_, "sThousand", 0, REG_SZ, reinterpret_cast<const BYTE*>(saved_), lstrlenA(saved_) + 1);
+    } else {
+      RegDeleteValueA(key_, "sThousand");
+    }
+    RegCloseKey(key_);
+  }
+  void Set(const char* value) {
+    RegSetValueExA(key_, "sThousand", 0, REG_SZ, reinterpret_cast<const BYTE*>(value), lstrlenA(value) + 1);
+  }
+  HKEY key_ = nullptr;
+  char saved_[64] = {};
+  bool hadValue_ = false;
+};
+
+TEST_F(ThousandsSetting, FirstCharacterOrCommaOrNone) {
+  Set(".");
+  EXPECT_EQ(ReadThousandsSeparator(), '.');
+  Set("'x");
+  EXPECT_EQ(ReadThousandsSeparator(), '\'');
+  Set("");
+  EXPECT_EQ(ReadThousandsSeparator(), '\0');
+  RegDeleteValueA(key_, "sThousand");
+  EXPECT_EQ(ReadThousandsSeparator(), ',');
+}
+
+}  // namespace
+}  // namespace steward
