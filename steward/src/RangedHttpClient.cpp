@@ -11,6 +11,7 @@ namespace steward {
 namespace {
 
 constexpr int kBodyChunkBytes = 256;
+constexpr std::size_t kWriteBlockBytes = 64 * 1024;
 constexpr long kHeadLineWaitSeconds = 5;
 constexpr std::size_t kMaxAddressChars = 31;
 
@@ -99,18 +100,31 @@ void RangedHttpClient::ReadHead() {
 }
 
 int RangedHttpClient::ReadBody(HANDLE file, std::int64_t maxBody) {
+  // Received in small pieces so the progress hook runs often; written in large blocks, each flushed
+  // before the request ends, so the file always holds every byte that was taken.
   char chunk[kBodyChunkBytes];
+  std::string pending;
+  pending.reserve(kWriteBlockBytes);
+  auto flush = [&] {
+    DWORD written = 0;
+    const bool ok = pending.empty() || (WriteFile(file, pending.data(), static_cast<DWORD>(pending.size()), &written,
+                                                  nullptr) &&
+                                        written == pending.size());
+    pending.clear();
+    return ok;
+  };
   std::int32_t received = 0;
   for (;;) {
     const int n = recv(socket_, chunk, sizeof chunk, 0);
-    if (n == 0) return kHttpComplete;
-    if (n < 0) return kHttpReceiveFailed;
-    if (maxBody >= 0 && received + static_cast<std::int64_t>(n) > maxBody) return kHttpBodyTooLong;
-    DWORD written = 0;
-    if (!WriteFile(file, chunk, static_cast<DWORD>(n), &written, nullptr) || written != static_cast<DWORD>(n))
-      return kHttpWriteFailed;
+    int result = -1;
+    if (n == 0) result = kHttpComplete;
+    else if (n < 0) result = kHttpReceiveFailed;
+    else if (maxBody >= 0 && received + static_cast<std::int64_t>(n) > maxBody) result = kHttpBodyTooLong;
+    if (result >= 0) return flush() || result == kHttpBodyTooLong ? result : kHttpWriteFailed;
+    pending.append(chunk, static_cast<std::size_t>(n));
+    if (pending.size() + kBodyChunkBytes > kWriteBlockBytes && !flush()) return kHttpWriteFailed;
     received += n;
-    if (hook_ && hook_(received) == 0) return kHttpStopped;
+    if (hook_ && hook_(received) == 0) return flush() ? kHttpStopped : kHttpWriteFailed;
   }
 }
 
