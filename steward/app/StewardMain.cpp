@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DescriptionParser.h"
+#include "ResourceText.h"
 #include "RangedHttpClient.h"
 #include "ServerSearch.h"
 #include "SkinWindow.h"
@@ -15,12 +16,6 @@
 namespace {
 
 using namespace steward;
-
-std::string LoadText(HINSTANCE module, UINT id) {
-  char text[512];
-  const int n = LoadStringA(module, id, text, sizeof text);
-  return std::string(text, n > 0 ? n : 0);
-}
 
 std::string InstallFolder() {
   HKEY key = nullptr;

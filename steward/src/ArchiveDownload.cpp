@@ -3,16 +3,14 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include "FileInfo.h"
 #include "UrlParts.h"
 
 namespace steward {
 namespace {
 
-std::optional<std::int64_t> SizeOf(const std::string& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
-  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
-  return (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+void Log(const ArchiveDownload& d, const std::string& line) {
+  if (d.log) d.log(line);
 }
 
 std::optional<std::string> Fetch(const ArchiveDownload& d, const std::string& url, std::int32_t expected) {
@@ -28,42 +26,42 @@ std::optional<std::string> Fetch(const ArchiveDownload& d, const std::string& ur
     d.client->SetProgressHook([p = d.progress](std::int32_t n) { return p->OnChunk(n); });
   }
   bool complete = false;
-  if (const auto size = SizeOf(path)) {
+  if (const auto size = FileSizeOf(path)) {
     if (*size == expected) {
-      d.log(FormatLogLine("Found in cache %s\n", path.c_str()));
+      Log(d, FormatLogLine("Found in cache %s\n", path.c_str()));
       return path;
     }
     if (*size < kMinResumeBytes) {
-      d.log(FormatLogLine("Ignoring small (%d) %s\n", static_cast<int>(*size), path.c_str()));
+      Log(d, FormatLogLine("Ignoring small (%d) %s\n", static_cast<int>(*size), path.c_str()));
     } else {
-      d.log(FormatLogLine("Resuming %s\n", path.c_str()));
+      Log(d, FormatLogLine("Resuming %s\n", path.c_str()));
       if (d.progress) d.progress->SetPresent(static_cast<std::int32_t>(*size));
       // A resume counts only when it completes the file; anything else falls back to a full download,
       // so a cache file that cannot be completed (larger than expected, say) does not stick.
-      complete = d.client->GetRangeToFile(text, path, expected) == kHttpComplete && SizeOf(path) == expected;
+      complete = d.client->GetRangeToFile(text, path, expected) == kHttpComplete && FileSizeOf(path) == expected;
     }
   }
   if (!complete) {
-    d.log(FormatLogLine("Dload to %s\n", path.c_str()));
+    Log(d, FormatLogLine("Dload to %s\n", path.c_str()));
     if (d.progress) d.progress->SetPresent(0);
     DeleteFileA(path.c_str());
     if (d.client->GetToFile(text, path, expected < 0 ? 0 : expected) != kHttpComplete) return std::nullopt;
   }
-  if (SizeOf(path) != expected) return std::nullopt;
+  if (FileSizeOf(path) != expected) return std::nullopt;
   return path;
 }
 
 }  // namespace
 
 std::optional<std::string> FetchArchive(const ArchiveDownload& d, const std::string& url, std::int32_t expectedSize) {
-  d.log(FormatLogLine("DownloadAndProcess '%s' %d\n", url.c_str(), static_cast<int>(expectedSize)));
+  Log(d, FormatLogLine("DownloadAndProcess '%s' %d\n", url.c_str(), static_cast<int>(expectedSize)));
   try {
     auto path = Fetch(d, url, expectedSize);
     d.client->SetProgressHook(nullptr);
     return path;
   } catch (...) {
     d.client->SetProgressHook(nullptr);
-    d.log(FormatLogLine("C in dload %s\n", url.c_str()));
+    Log(d, FormatLogLine("C in dload %s\n", url.c_str()));
     return std::nullopt;
   }
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "FileInfo.h"
 #include "ResponseHead.h"
 #include "UrlParts.h"
 #include "WinHandle.h"
@@ -13,16 +14,11 @@ namespace {
 constexpr int kBodyChunkBytes = 256;
 constexpr std::size_t kWriteBlockBytes = 64 * 1024;
 constexpr long kHeadLineWaitSeconds = 5;
+constexpr DWORD kSocketTimeoutMs = 30000;
 constexpr std::size_t kMaxAddressChars = 31;
 
 bool SendAll(SOCKET s, const std::string& text) {
   return send(s, text.data(), static_cast<int>(text.size()), 0) > 0;
-}
-
-std::int64_t FileSize(const std::string& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
-  return (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 }  // namespace
@@ -71,6 +67,11 @@ int RangedHttpClient::Connect() {
   Close();
   socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   if (socket_ == INVALID_SOCKET) return kHttpCannotConnect;
+  // A server that stops sending mid-body would otherwise hold the updater (and its window, which is
+  // only pumped per received chunk) for ever.
+  const DWORD waitMs = kSocketTimeoutMs;
+  setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&waitMs), sizeof waitMs);
+  setsockopt(socket_, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&waitMs), sizeof waitMs);
   sockaddr_in to{};
   to.sin_family = AF_INET;
   to.sin_port = htons(port_);
@@ -137,7 +138,7 @@ int RangedHttpClient::Request(const std::string& url, const std::string& localPa
   if (!socketsReady_) return kHttpCannotConnect;
   if (int r = Connect(); r != kHttpComplete) return r;
 
-  const std::int64_t startSize = ranged ? FileSize(localPath) : 0;
+  const std::int64_t startSize = ranged ? FileSizeOf(localPath).value_or(0) : 0;
   if (ranged) {
     char request[1024];
     std::snprintf(request, sizeof request,

@@ -24,7 +24,10 @@ std::vector<std::string> BuildServerSearchList(const std::string& installFolder)
 }
 
 std::optional<std::string> SearchServer(RangedHttpClient& client, const std::vector<std::string>& entries,
-                                        const std::string& descriptionPath, const LogSink& log) {
+                                        const std::string& descriptionPath, const LogSink& sink) {
+  auto log = [&](const std::string& line) {
+    if (sink) sink(line);
+  };
   for (const std::string& entry : entries) {
     const std::string base = "http://" + entry;
     const std::string url = base + "/01UPDATE.HTM";

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ResourceText.h"
 #include "SkinGeometry.h"
 #include "StewardResources.h"
 
@@ -15,12 +16,6 @@ constexpr std::uint32_t kMagenta = 0x00FF00FF;  // BGRX in a 32-bit section
 constexpr COLORREF kMagentaRef = RGB(255, 0, 255);
 constexpr std::size_t kRectsGrowBy = 100;
 constexpr std::size_t kRectsPerBatch = 2000;
-
-std::string LoadText(HINSTANCE module, UINT id) {
-  char text[512];
-  const int n = LoadStringA(module, id, text, sizeof text);
-  return std::string(text, n > 0 ? n : 0);
-}
 
 HFONT MakeFont(HDC dc, int points) {
   return CreateFontA(-MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
