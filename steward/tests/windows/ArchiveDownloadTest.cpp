@@ -135,6 +135,26 @@ TEST_F(ArchiveDownloadTest, ProgressCountsBytesAlreadyPresent) {
   EXPECT_GE(view.values.front(), 60);  // 30000 bytes were there before the first chunk
 }
 
+LRESULT CALLBACK CountingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_APP) ++*reinterpret_cast<int*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(ArchiveDownloadTest, WindowMessagesAreHandledWhileBytesArrive) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = CountingProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "StewardPumpProbe";
+  RegisterClassA(&wc);
+  HWND probe = CreateWindowA("StewardPumpProbe", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+  int handled = 0;
+  SetWindowLongPtrA(probe, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&handled));
+  for (int i = 0; i < 5; ++i) PostMessageA(probe, WM_APP, 0, 0);
+  ASSERT_TRUE(FetchArchive(download_, url_, 50000));
+  EXPECT_EQ(handled, 5);  // one message per received chunk, and 50000 bytes are many chunks
+  DestroyWindow(probe);
+}
+
 class ServerSearchTest : public ArchiveDownloadTest {};
 
 TEST_F(ServerSearchTest, ListIsTheFileThenTheDefault) {
