@@ -67,7 +67,7 @@ class Updater {
     }
     for (;;) {
       const UINT problem = Attempt(folder);
-      if (problem == 0) break;
+      if (problem == 0 || cancelled_) break;  // Cancel has already ended Steward
       if (SkinWindow::ShowProblem(module_, window_.Handle(), LoadText(module_, problem)) != IDOK) {
         SkinWindow::ShowOldVersionWarning(module_, window_.Handle());
         StartClient(folder);
@@ -91,13 +91,15 @@ class Updater {
   }
 
   void Cancel() {
-    client_.Close();
+    cancelled_ = true;
+    client_.Abort();
     SkinWindow::ShowOldVersionWarning(module_, window_.Handle());
     StartClient(InstallFolder());
     EndDialog(window_.Handle(), IDCANCEL);
   }
 
   HINSTANCE module_;
+  bool cancelled_ = false;
   steward::RangedHttpClient client_;
   steward::SkinWindow window_;
 };

@@ -135,7 +135,7 @@ int RangedHttpClient::Request(const std::string& url, const std::string& localPa
   const auto parts = SplitUrl(text);
   if (!parts) return kHttpBadUrl;
   if (int r = Resolve(parts->host); r != kHttpComplete) return r;
-  if (!socketsReady_) return kHttpCannotConnect;
+  if (!socketsReady_ || aborted_) return kHttpCannotConnect;
   if (int r = Connect(); r != kHttpComplete) return r;
 
   const std::int64_t startSize = ranged ? FileSizeOf(localPath).value_or(0) : 0;

@@ -48,6 +48,11 @@ class RangedHttpClient {
   int GetRangeToFile(const std::string& url, const std::string& localPath, std::int32_t expectedSize);
   // Shuts the connection down both ways and closes it; a receive that is running then fails.
   void Close();
+  // Cancel: closes the connection, and every later request fails at once without connecting.
+  void Abort() {
+    aborted_ = true;
+    Close();
+  }
 
  private:
   struct Target;
@@ -59,6 +64,7 @@ class RangedHttpClient {
               std::int64_t maxBody);
 
   bool socketsReady_ = false;
+  bool aborted_ = false;
   SOCKET socket_ = INVALID_SOCKET;
   std::uint16_t port_ = 80;
   std::string hostName_;     // host of the last successful lookup, compared case-sensitively

@@ -123,6 +123,15 @@ TEST_F(RangedHttpClientTest, FailuresHaveTheirCodes) {
   EXPECT_EQ(client_.GetToFile(Url("/files/codes.bin"), local), kHttpCannotConnect);
 }
 
+TEST_F(RangedHttpClientTest, AfterAbortNothingConnects) {
+  Serve("abort.bin", file_);
+  client_.Abort();
+  EXPECT_EQ(client_.GetToFile(Url("/files/abort.bin"), folder_.path() + "abort.bin"), kHttpCannotConnect);
+  EXPECT_EQ(client_.GetRangeToFile(Url("/files/abort.bin"), folder_.path() + "abort.bin", 50000), kHttpCannotConnect);
+  EXPECT_TRUE(Requests().empty());
+  EXPECT_FALSE(FileExists(folder_.path() + "abort.bin"));
+}
+
 TEST_F(RangedHttpClientTest, EndlessAnswerIsCutAndNothingOfItKept) {
   const std::string local = folder_.path() + "endless.udf";
   EXPECT_EQ(client_.GetToFile(Url("/endless/01UPDATE.HTM"), local, 63999), kHttpBodyTooLong);
