@@ -55,7 +55,6 @@ class RangedHttpClient {
   }
 
  private:
-  struct Target;
   int Resolve(const std::string& host);
   int Connect();
   void ReadHead();
