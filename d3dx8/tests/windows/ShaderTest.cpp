@@ -169,6 +169,53 @@ TEST(FurShader, ShellColourAndHeightComeFromItsConstants) {
   d->DeleteVertexShader(shader);
 }
 
+TEST(LitAndEnvMapShaders, ShadeWithTheirConstants) {
+  TestDevice device;
+  IDirect3DDevice8* d = device.get();
+  ASSERT_NE(d, nullptr) << device.error();
+  SetShadeFromDiffuse(d);
+
+  struct Constant {
+    UINT reg;
+    float value[4];
+  };
+  // The square faces up by its normals; every case maps it to the screen unchanged (c0-c3 identity),
+  // columns and rows 16..48, drawn with its alpha over black.
+  struct Case {
+    const char* what;
+    int resource;
+    std::vector<Constant> constants;
+    Rgb colour;
+  };
+  const Case cases[] = {
+      {"lit, light from above", 102, {{5, {0.1f, 0.2f, 0.3f, 0.5f}}, {6, {0, 1, 0, 0}}, {7, {0.4f, 0.4f, 0.4f, 0.5f}}},
+       {128, 153, 179}},
+      {"lit, light from below", 102, {{5, {0.1f, 0.2f, 0.3f, 0.5f}}, {6, {0, -1, 0, 0}}, {7, {0.4f, 0.4f, 0.4f, 0.5f}}},
+       {13, 26, 38}},
+      {"environment map, white", 104, {{4, {0, 0, -5, 1}}, {15, {1, 1, 1, 1}}}, {255, 255, 255}},
+  };
+  const D3DXMATRIX identity = d3dx::MatrixIdentity();
+  for (const Case& c : cases) {
+    Ref<ID3DXBuffer> tokens, errors;
+    ASSERT_EQ(D3DXAssembleShaderFromResource(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(c.resource), 0, nullptr,
+                                             &tokens.p, &errors.p),
+              D3D_OK)
+        << Text(errors.p);
+    DWORD shader = 0;
+    ASSERT_EQ(
+        d->CreateVertexShader(kMeshDeclaration, static_cast<const DWORD*>(tokens.p->GetBufferPointer()), &shader, 0),
+        D3D_OK);
+    d->SetVertexShaderConstant(0, &identity, 4);
+    for (const Constant& k : c.constants) d->SetVertexShaderConstant(k.reg, k.value, 1);
+    const std::vector<std::uint32_t> pixels = DrawSquare(device, shader);
+    EXPECT_TRUE(NearColour(pixels, 32, 32, c.colour)) << c.what << ": " << ColourAt(pixels, 32, 32);
+    EXPECT_TRUE(NearColour(pixels, 20, 44, c.colour)) << c.what << ": " << ColourAt(pixels, 20, 44);
+    EXPECT_TRUE(NearColour(pixels, 10, 32, {0, 0, 0})) << c.what << ": " << ColourAt(pixels, 10, 32);
+    d->SetVertexShader(D3DFVF_XYZ);
+    d->DeleteVertexShader(shader);
+  }
+}
+
 TEST(AssembleShader, DefinedConstantsReachTheShaderThroughTheDeclaration) {
   TestDevice device;
   IDirect3DDevice8* d = device.get();
