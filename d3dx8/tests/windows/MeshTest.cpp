@@ -9,16 +9,9 @@
 namespace {
 
 using d3dx_test::NearColour;
+using d3dx_test::Ref;
 using d3dx_test::ColourAt;
 using d3dx_test::TestDevice;
-
-template <class T>
-struct Ref {
-  T* p = nullptr;
-  ~Ref() {
-    if (p) p->Release();
-  }
-};
 
 TEST(CreateBox, MakesTwentyFourVerticesAndTwelveFacesAroundTheOrigin) {
   TestDevice device;

@@ -10,17 +10,11 @@
 namespace {
 
 using d3dx_test::ColourAt;
+using d3dx_test::DeviceShader;
 using d3dx_test::NearColour;
+using d3dx_test::Ref;
 using d3dx_test::Rgb;
 using d3dx_test::TestDevice;
-
-template <class T>
-struct Ref {
-  T* p = nullptr;
-  ~Ref() {
-    if (p) p->Release();
-  }
-};
 
 std::string Text(ID3DXBuffer* buffer) {
   if (!buffer) return "";
@@ -54,6 +48,17 @@ void SetShadeFromDiffuse(IDirect3DDevice8* d) {
   d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
   d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
 }
+
+// Assembles one of this program's shader resources; the error text, empty on success.
+std::string AssembleResource(int resource, Ref<ID3DXBuffer>& tokens) {
+  Ref<ID3DXBuffer> errors;
+  const HRESULT hr = D3DXAssembleShaderFromResource(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resource), 0, nullptr,
+                                                    &tokens.p, &errors.p);
+  if (SUCCEEDED(hr) && tokens.p) return "";
+  return "resource " + std::to_string(resource) + ": " + (errors.p ? Text(errors.p) : "no error text");
+}
+
+const DWORD* Tokens(const Ref<ID3DXBuffer>& buffer) { return static_cast<const DWORD*>(buffer.p->GetBufferPointer()); }
 
 std::vector<std::uint32_t> DrawSquare(TestDevice& device, DWORD shader) {
   IDirect3DDevice8* d = device.get();
@@ -89,9 +94,7 @@ TEST(AssembleShaderFromResource, RendererShadersBecomeDeviceShaders) {
     ASSERT_GE(count, 2u);
     EXPECT_EQ(tokens[0], c.version);
     EXPECT_EQ(tokens[count - 1], 0x0000FFFFu);
-    DWORD handle = 0;
-    EXPECT_EQ(device.get()->CreateVertexShader(kMeshDeclaration, tokens, &handle, 0), D3D_OK);
-    if (handle) device.get()->DeleteVertexShader(handle);
+    EXPECT_EQ(DeviceShader(device.get(), kMeshDeclaration, tokens).result(), D3D_OK);
   }
 }
 
@@ -121,14 +124,10 @@ TEST(FurShader, ShellColourAndHeightComeFromItsConstants) {
   TestDevice device;
   IDirect3DDevice8* d = device.get();
   ASSERT_NE(d, nullptr) << device.error();
-  Ref<ID3DXBuffer> tokens, errors;
-  ASSERT_EQ(D3DXAssembleShaderFromResource(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(106), 0, nullptr, &tokens.p,
-                                           &errors.p),
-            D3D_OK)
-      << Text(errors.p);
-  DWORD shader = 0;
-  ASSERT_EQ(d->CreateVertexShader(kMeshDeclaration, static_cast<const DWORD*>(tokens.p->GetBufferPointer()), &shader, 0),
-            D3D_OK);
+  Ref<ID3DXBuffer> tokens;
+  ASSERT_EQ(AssembleResource(106, tokens), "");
+  const DeviceShader shader(d, kMeshDeclaration, Tokens(tokens));
+  ASSERT_EQ(shader.result(), D3D_OK);
   SetShadeFromDiffuse(d);
 
   // World moves the square 0.25 to the right (sent transposed); view x projection is the identity,
@@ -159,14 +158,12 @@ TEST(FurShader, ShellColourAndHeightComeFromItsConstants) {
   };
   for (const Case& c : cases) {
     d->SetVertexShaderConstant(8, c.light, 1);
-    const std::vector<std::uint32_t> pixels = DrawSquare(device, shader);
+    const std::vector<std::uint32_t> pixels = DrawSquare(device, shader.handle());
     for (const auto [x, y] : {std::pair{40, 12}, std::pair{50, 36}, std::pair{26, 20}})
       EXPECT_TRUE(NearColour(pixels, x, y, c.colour)) << c.what << ": " << ColourAt(pixels, x, y);
     for (const auto [x, y] : {std::pair{20, 20}, std::pair{40, 44}, std::pair{58, 20}, std::pair{40, 5}})
       EXPECT_TRUE(NearColour(pixels, x, y, {0, 0, 0})) << c.what << ": " << ColourAt(pixels, x, y);
   }
-  d->SetVertexShader(D3DFVF_XYZ);
-  d->DeleteVertexShader(shader);
 }
 
 TEST(LitAndEnvMapShaders, ShadeWithTheirConstants) {
@@ -196,23 +193,16 @@ TEST(LitAndEnvMapShaders, ShadeWithTheirConstants) {
   };
   const D3DXMATRIX identity = d3dx::MatrixIdentity();
   for (const Case& c : cases) {
-    Ref<ID3DXBuffer> tokens, errors;
-    ASSERT_EQ(D3DXAssembleShaderFromResource(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(c.resource), 0, nullptr,
-                                             &tokens.p, &errors.p),
-              D3D_OK)
-        << Text(errors.p);
-    DWORD shader = 0;
-    ASSERT_EQ(
-        d->CreateVertexShader(kMeshDeclaration, static_cast<const DWORD*>(tokens.p->GetBufferPointer()), &shader, 0),
-        D3D_OK);
+    Ref<ID3DXBuffer> tokens;
+    ASSERT_EQ(AssembleResource(c.resource, tokens), "");
+    const DeviceShader shader(d, kMeshDeclaration, Tokens(tokens));
+    ASSERT_EQ(shader.result(), D3D_OK) << c.what;
     d->SetVertexShaderConstant(0, &identity, 4);
     for (const Constant& k : c.constants) d->SetVertexShaderConstant(k.reg, k.value, 1);
-    const std::vector<std::uint32_t> pixels = DrawSquare(device, shader);
+    const std::vector<std::uint32_t> pixels = DrawSquare(device, shader.handle());
     EXPECT_TRUE(NearColour(pixels, 32, 32, c.colour)) << c.what << ": " << ColourAt(pixels, 32, 32);
     EXPECT_TRUE(NearColour(pixels, 20, 44, c.colour)) << c.what << ": " << ColourAt(pixels, 20, 44);
     EXPECT_TRUE(NearColour(pixels, 10, 32, {0, 0, 0})) << c.what << ": " << ColourAt(pixels, 10, 32);
-    d->SetVertexShader(D3DFVF_XYZ);
-    d->DeleteVertexShader(shader);
   }
 }
 
@@ -235,16 +225,12 @@ TEST(AssembleShader, DefinedConstantsReachTheShaderThroughTheDeclaration) {
   const auto* fragment = static_cast<const DWORD*>(constants.p->GetBufferPointer());
   declaration.insert(declaration.end(), fragment, fragment + 5);
   declaration.push_back(D3DVSD_END());
-  DWORD shader = 0;
-  ASSERT_EQ(d->CreateVertexShader(declaration.data(), static_cast<const DWORD*>(tokens.p->GetBufferPointer()), &shader,
-                                  0),
-            D3D_OK);
+  const DeviceShader shader(d, declaration.data(), Tokens(tokens));
+  ASSERT_EQ(shader.result(), D3D_OK);
   SetShadeFromDiffuse(d);
-  const std::vector<std::uint32_t> pixels = DrawSquare(device, shader);
+  const std::vector<std::uint32_t> pixels = DrawSquare(device, shader.handle());
   EXPECT_TRUE(NearColour(pixels, 32, 32, {51, 102, 153})) << ColourAt(pixels, 32, 32);
   EXPECT_TRUE(NearColour(pixels, 5, 5, {0, 0, 0})) << ColourAt(pixels, 5, 5);
-  d->SetVertexShader(D3DFVF_XYZ);
-  d->DeleteVertexShader(shader);
 
   // Errors come back as text; nothing else is handed out.
   const char broken[] = "vs.1.1\nmov oPos, v0\nadd r0, c1, c2\n";

@@ -32,6 +32,40 @@ class TestDevice {
   const char* error_ = "";
 };
 
+// One COM reference, released at the end of the scope.
+template <class T>
+struct Ref {
+  T* p = nullptr;
+  Ref() = default;
+  Ref(const Ref&) = delete;
+  Ref& operator=(const Ref&) = delete;
+  ~Ref() {
+    if (p) p->Release();
+  }
+};
+
+// A vertex shader on the device, deleted at the end of the scope.
+class DeviceShader {
+ public:
+  DeviceShader(IDirect3DDevice8* device, const DWORD* declaration, const DWORD* tokens) : device_(device) {
+    result_ = device->CreateVertexShader(declaration, tokens, &handle_, 0);
+  }
+  DeviceShader(const DeviceShader&) = delete;
+  DeviceShader& operator=(const DeviceShader&) = delete;
+  ~DeviceShader() {
+    if (!handle_) return;
+    device_->SetVertexShader(D3DFVF_XYZ);
+    device_->DeleteVertexShader(handle_);
+  }
+  HRESULT result() const { return result_; }
+  DWORD handle() const { return handle_; }
+
+ private:
+  IDirect3DDevice8* device_;
+  DWORD handle_ = 0;
+  HRESULT result_;
+};
+
 struct Rgb {
   int r, g, b;
 };

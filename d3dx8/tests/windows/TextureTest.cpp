@@ -10,14 +10,7 @@
 namespace {
 
 using d3dx_test::TestDevice;
-
-// A texture pointer released at the end of the scope.
-struct TextureRef {
-  IDirect3DTexture8* p = nullptr;
-  ~TextureRef() {
-    if (p) p->Release();
-  }
-};
+using TextureRef = d3dx_test::Ref<IDirect3DTexture8>;
 
 std::uint32_t TexelAt(IDirect3DTexture8* texture, UINT level, UINT x, UINT y, unsigned bytes) {
   D3DLOCKED_RECT rect{};
