@@ -144,6 +144,9 @@ int ComponentIndex(char c) {
 class Assembler {
  public:
   AssembledShader Run(std::string_view text) {
+    // Texts often arrive zero-terminated or with the byte-order mark of an editor.
+    text = text.substr(0, text.find('\0'));
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     unsigned line = 0;
     std::size_t start = 0;
     while (start <= text.size()) {

@@ -67,6 +67,8 @@ typedef ID3DXBuffer* LPD3DXBUFFER;
 
 // An indexed triangle list with one attribute (subset number) per face.
 struct ID3DXMesh : IUnknown {
+  // Sets the mesh's vertex format as the vertex shader, its buffers as stream 0 and indices, and
+  // draws the faces whose attribute is attribId.
   virtual HRESULT STDMETHODCALLTYPE DrawSubset(DWORD attribId) = 0;
   virtual DWORD STDMETHODCALLTYPE GetNumFaces() = 0;
   virtual DWORD STDMETHODCALLTYPE GetNumVertices() = 0;
@@ -89,6 +91,9 @@ typedef VOID(WINAPI* LPD3DXFILL2D)(D3DXVECTOR4* out, D3DXVECTOR2* texCoord, D3DX
 
 HRESULT WINAPI D3DXCreateBuffer(DWORD numBytes, LPD3DXBUFFER* buffer);
 
+// Size rounded as the device needs (0 or D3DX_DEFAULT: 256); mip levels 0 or D3DX_DEFAULT: the full
+// chain; D3DFMT_UNKNOWN: A8R8G8B8; a format the device lacks: the nearest one it has.
+// D3DXFillTexture calls the callback for every texel of every level (texture must be lockable).
 HRESULT WINAPI D3DXCreateTexture(LPDIRECT3DDEVICE8 device, UINT width, UINT height, UINT mipLevels, DWORD usage,
                                  D3DFORMAT format, D3DPOOL pool, LPDIRECT3DTEXTURE8* texture);
 HRESULT WINAPI D3DXFillTexture(LPDIRECT3DTEXTURE8 texture, LPD3DXFILL2D function, LPVOID data);
@@ -98,6 +103,9 @@ HRESULT WINAPI D3DXCreateMeshFVF(DWORD numFaces, DWORD numVertices, DWORD option
 HRESULT WINAPI D3DXCreateBox(LPDIRECT3DDEVICE8 device, FLOAT width, FLOAT height, FLOAT depth, LPD3DXMESH* mesh,
                              LPD3DXBUFFER* adjacency);
 
+// Vertex shader text (vs.1.0, vs.1.1) to tokens for CreateVertexShader. `constants` receives the
+// declaration tokens of the `def` statements (without it they are dropped); `errors` receives the
+// error text, zero-terminated, one "line N: ..." per error. Bad text gives D3DXERR_INVALIDDATA.
 HRESULT WINAPI D3DXAssembleShader(LPCVOID source, UINT sourceLength, DWORD flags, LPD3DXBUFFER* constants,
                                   LPD3DXBUFFER* shader, LPD3DXBUFFER* errors);
 // The shader text is an RCDATA resource of the module.

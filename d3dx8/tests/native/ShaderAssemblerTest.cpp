@@ -34,6 +34,8 @@ TEST(ShaderAssembler, EncodesShadersAsWorkedOutByHand) {
         0xC00F0001, 0x90FF000F, 0x00000001, 0xC0010002, 0x81E40000, 0x0000FFFF}},
       {"comments, case, CR LF", "; header\r\n// more\r\nVS.1.1 // version\r\n  NOP ; nothing\r\n\tMOV R0, V0\r\n",
        {0xFFFE0101, 0x00000000, 0x00000001, 0x800F0000, 0x90E40000, 0x0000FFFF}},
+      {"zero-terminated, byte-order mark", std::string("\xEF\xBB\xBFvs.1.1\nmov r0, v0\n\0junk", 26),
+       {0xFFFE0101, 0x00000001, 0x800F0000, 0x90E40000, 0x0000FFFF}},
       {"same constant twice", "vs.1.1\nmad r0, c3, v0, c3",
        {0xFFFE0101, 0x00000004, 0x800F0000, 0xA0E40003, 0x90E40000, 0xA0E40003, 0x0000FFFF}},
   };
@@ -125,7 +127,8 @@ TEST(ShaderAssembler, ReportsErrorsWithTheirLines) {
       {"vs.1.1\ndef c0, 1, 2, x, 4", "line 2: expected a number at \"x, 4\"\n"},
       {"vs.1.1\ndef r0, 1, 2, 3, 4", "line 2: def needs a constant register without mask\n"},
       {"vs.1.1\ndef c0.x, 1, 2, 3, 4", "line 2: def needs a constant register without mask\n"},
-      {std::string("vs.1.1\nmov r0,\0 v0", 18), "line 2: expected a register at \"? v0\"\n"},
+      {std::string("vs.1.1\nmov r0,\0 v0", 18), "line 2: expected a register at the end of the line\n"},
+      {"vs.1.1\nmov r0, v0 \x01", "line 2: unexpected text at \"?\"\n"},
       {"vs.1.1\nfoo\nmov r0, v0\nbar r1\n", "line 2: unknown instruction \"foo\"\nline 4: unknown instruction \"bar\"\n"},
   };
   for (const Case& c : cases) {
