@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "ElementStream.h"
 #include "InstallLogLine.h"
 #include "KeyBlob.h"
@@ -193,4 +194,18 @@ TEST(LanguageChoiceTest, SettingFirstThenCountry) {
       {"LangEN.dll", 49, false}, {"LangDE.dll ", 49, false},
   };
   for (const auto& c : kCases) EXPECT_EQ(ChoosesGerman(c.setting, c.country), c.german) << c.setting << c.country;
+}
+
+TEST(CommandLineTest, QuotesAroundTheAddressGo) {
+  const struct {
+    const char* line;
+    const char* address;
+  } kCases[] = {
+      {"\"C:\\My Packs\\room.vpz\"", "C:\\My Packs\\room.vpz"},
+      {"http://host/a.vpz", "http://host/a.vpz"},
+      {"\"\"x\"\"", "x"},
+      {"\"\"", ""},
+      {"", ""},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(PackAddressFromCommandLine(c.line), c.address) << c.line;
 }
