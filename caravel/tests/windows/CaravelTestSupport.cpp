@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 
 #include "InstallLog.h"
-#include "InstallLogLine.h"
 #include "KeyCache.h"
 #include "Settings.h"
 #include "Standin.h"
@@ -60,7 +60,6 @@ void InstallerTest::TearDown() {
 
 std::vector<std::string> InstallerTest::Messages() const {
   const std::string log = ReadFile(folder + "L2Install.Log");
-  const std::string id = caravel::RunIdText(reinterpret_cast<std::uintptr_t>(run.id));
   std::vector<std::string> lines;
   std::size_t at = 0;
   while (at < log.size()) {
@@ -69,7 +68,7 @@ std::vector<std::string> InstallerTest::Messages() const {
     std::string line = log.substr(at, end - at);
     at = end;
     if (line.size() >= 20) line.erase(0, 20);  // "YYYY-MM-DD hh:mm:ss "
-    for (std::size_t p; (p = line.find(id)) != std::string::npos;) line.replace(p, id.size(), "%p");
+    line = std::regex_replace(line, std::regex("\\[[0-9A-F]{8}\\]"), "[%p]");
     lines.push_back(line);
   }
   return lines;

@@ -27,7 +27,7 @@ class InstallerTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // The log's lines without their time stamps, the run identifier shown as "%p", each with its "\r\n".
+  // The log's lines without their time stamps, every run identifier shown as "[%p]", each with its "\r\n".
   std::vector<std::string> Messages() const;
   bool Logged(const std::string& message) const;
   // Whether the quit message was posted to this thread (and takes it off the queue).
