@@ -191,6 +191,19 @@ TEST_F(AuthorTrustTest, MoreInformationOpensTheWarningPageAndStaysOpen) {
   EXPECT_TRUE(Logged("[%p] User quit\r\n")) << "Cancel was still there to press after the page opened";
 }
 
+TEST_F(AuthorTrustTest, AuthorInformationOpensTheAuthorsAddress) {
+  InstallKey("Otto", key);
+  Untrust("Otto");
+  const std::string mark = Fixture("info-opened.txt");
+  DeleteFileA(mark.c_str());
+  DialogAnswerer answerer;
+  answerer.Plan({1007, IDCANCEL});
+  EXPECT_FALSE(Open(Fixture("otto.vpz")));
+  for (int i = 0; i < 200 && GetFileAttributesA(mark.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(50);
+  EXPECT_NE(GetFileAttributesA(mark.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(Logged("[%p] User ref sig\r\n"));
+}
+
 TEST_F(AuthorTrustTest, TrustStoreTokens) {
   caravel::MakeTrustedAuthor("Anne");
   EXPECT_TRUE(caravel::IsTrustedAuthor("Anne"));

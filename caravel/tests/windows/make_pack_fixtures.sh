@@ -24,6 +24,9 @@ pack() { "$lhpack" build "$@"; }
 pack --author vexel --key author.pem content vexel.vpz
 pack --author Vexel --info "http://info.test/vexel" --key author.pem content Vexel-case.vpz
 pack --author Anne --info "http://info.test/anne" content unsigned.vpz
+# An author information address the shell can open without a browser: a batch file that leaves a mark.
+printf '@echo opened> "%%~dp0info-opened.txt"\r\n' >info.bat
+pack --author Otto --info "Z:$out/info.bat" --key author.pem content otto.vpz
 pack --author vexel --key other.pem content wrong-key.vpz
 pack --author vexel --key author.pem --header-length 16000 content header16000.vpz
 pack --author "$(printf 'a%.0s' $(seq 64))" --key author.pem content author64.vpz
