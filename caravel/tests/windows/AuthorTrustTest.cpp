@@ -49,7 +49,7 @@ TEST_F(AuthorTrustTest, MakersSignedPackNeedsNoQuestion) {
 TEST_F(AuthorTrustTest, OtherAuthorIsAskedUntilTrustedOnThisHost) {
   DialogAnswerer answerer;
   // The name differs from the maker's only in case: the user is asked, and ticks "do not ask again".
-  answerer.Plan({1015, IDOK});
+  answerer.Plan("Digital Signature", {1015, IDOK});
   EXPECT_TRUE(Open(Fixture("Vexel-case.vpz")));
   auto seen = answerer.Seen();
   ASSERT_EQ(seen.size(), 1u);
@@ -70,7 +70,7 @@ TEST_F(AuthorTrustTest, OtherAuthorIsAskedUntilTrustedOnThisHost) {
   // Another host key: the stored token no longer matches and the question returns; OK without the tick
   // stores nothing.
   caravel::WriteSettingText(caravel::kSettingsKey, "HostID", "another host");
-  answerer.Plan({IDOK});
+  answerer.Plan("Digital Signature", {IDOK});
   EXPECT_TRUE(Open(Fixture("Vexel-case.vpz")));
   EXPECT_EQ(answerer.Seen().size(), 2u);
   ASSERT_TRUE(caravel::ReadSettingBinary(caravel::kTrustedAuthorsKey, "Vexel", stored));
@@ -81,7 +81,7 @@ TEST_F(AuthorTrustTest, OtherAuthorIsAskedUntilTrustedOnThisHost) {
 
 TEST_F(AuthorTrustTest, RefusedTrustStopsWithoutQuitting) {
   DialogAnswerer answerer;
-  answerer.Plan({1015, IDCANCEL});
+  answerer.Plan("Digital Signature", {1015, IDCANCEL});
   EXPECT_FALSE(Open(Fixture("Vexel-case.vpz")));
   EXPECT_EQ(answerer.Seen().size(), 1u);
   EXPECT_TRUE(Logged("[%p] User ref sig\r\n"));
@@ -91,8 +91,8 @@ TEST_F(AuthorTrustTest, RefusedTrustStopsWithoutQuitting) {
 
 TEST_F(AuthorTrustTest, UnsignedPackShowsBothWarnings) {
   DialogAnswerer answerer;
-  answerer.Plan({IDOK});
-  answerer.Plan({IDOK});
+  answerer.Plan("Important Warning", {IDOK});
+  answerer.Plan("Important Warning", {IDOK});
   EXPECT_TRUE(Open(Fixture("unsigned.vpz")));
   const auto seen = answerer.Seen();
   ASSERT_EQ(seen.size(), 2u);
@@ -118,7 +118,7 @@ TEST_F(AuthorTrustTest, CancelAtAWarningQuits) {
     SCOPED_TRACE(c.fixture);
     DeleteFileA((folder + "L2Install.Log").c_str());
     DialogAnswerer answerer;
-    answerer.Plan({IDCANCEL});
+    answerer.Plan("Important Warning", {IDCANCEL});
     EXPECT_FALSE(Open(Fixture(c.fixture)));
     EXPECT_EQ(answerer.Seen().size(), 1u);
     EXPECT_EQ(Messages(), c.messages);
@@ -149,7 +149,7 @@ TEST_F(AuthorTrustTest, KeyFileSizeAndEmptyBody) {
     })
                                          : Fixture("vexel.vpz");
     DialogAnswerer answerer;
-    answerer.Plan({IDOK});  // the unverified pack may go on
+    answerer.Plan("Important Warning", {IDOK});  // the unverified pack may go on
     EXPECT_TRUE(Open(pack));
     EXPECT_EQ(Logged("[%p] Sig OK\r\n"), c.verified);
     EXPECT_EQ(Logged("[%p] Warn no key\r\n"), !c.verified);
@@ -161,11 +161,11 @@ TEST_F(AuthorTrustTest, KeyFileSizeAndEmptyBody) {
 TEST_F(AuthorTrustTest, GermanDialogs) {
   run.german = true;
   DialogAnswerer answerer;
-  answerer.Plan({IDOK});
-  answerer.Plan({IDCANCEL});
+  answerer.Plan("Bitte beachten", {IDOK});
+  answerer.Plan("Bitte beachten", {IDCANCEL});
   EXPECT_FALSE(Open(Fixture("unsigned.vpz")));
   EXPECT_TRUE(QuitPosted());  // taken off the queue, or it would end the next dialog at once
-  answerer.Plan({IDCANCEL});
+  answerer.Plan("Digitale Unterschrift", {IDCANCEL});
   EXPECT_FALSE(Open(Fixture("Vexel-case.vpz")));
   const auto seen = answerer.Seen();
   ASSERT_EQ(seen.size(), 3u);
@@ -183,7 +183,7 @@ TEST_F(AuthorTrustTest, MoreInformationOpensTheWarningPageAndStaysOpen) {
   WriteFile(page, "@echo opened> \"" + mark + "\"\r\n");
   SetEnvironmentVariableA("LUMENHALL_WARN_PAGE", page.c_str());
   DialogAnswerer answerer;
-  answerer.Plan({1008, IDCANCEL});
+  answerer.Plan("Important Warning", {1008, IDCANCEL});
   EXPECT_FALSE(Open(Fixture("unsigned.vpz")));
   SetEnvironmentVariableA("LUMENHALL_WARN_PAGE", nullptr);
   for (int i = 0; i < 200 && GetFileAttributesA(mark.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(50);
@@ -197,7 +197,7 @@ TEST_F(AuthorTrustTest, AuthorInformationOpensTheAuthorsAddress) {
   const std::string mark = Fixture("info-opened.txt");
   DeleteFileA(mark.c_str());
   DialogAnswerer answerer;
-  answerer.Plan({1007, IDCANCEL});
+  answerer.Plan("Digital Signature", {1007, IDCANCEL});
   EXPECT_FALSE(Open(Fixture("otto.vpz")));
   for (int i = 0; i < 200 && GetFileAttributesA(mark.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(50);
   EXPECT_NE(GetFileAttributesA(mark.c_str()), INVALID_FILE_ATTRIBUTES);

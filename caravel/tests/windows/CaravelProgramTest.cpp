@@ -10,7 +10,7 @@ namespace {
 class CaravelProgramTest : public InstallerTest {
  protected:
   // Runs the program with `commandLine` after its name; answers its dialogs with `plan`.
-  std::vector<SeenDialog> RunCaravel(const std::string& commandLine, std::vector<std::vector<int>> plans = {}) {
+  std::vector<SeenDialog> RunCaravel(const std::string& commandLine, std::vector<std::pair<std::string, std::vector<int>>> plans = {}) {
     const std::string program = standin::BesideThisProgram("Caravel.exe");
     std::string line = "\"" + program + "\" " + commandLine;
     STARTUPINFOA startup{};
@@ -21,7 +21,7 @@ class CaravelProgramTest : public InstallerTest {
     std::vector<SeenDialog> seen;
     {
       DialogAnswerer answerer(process.dwThreadId);
-      for (auto& plan : plans) answerer.Plan(plan);
+      for (auto& [title, clicks] : plans) answerer.Plan(title, clicks);
       EXPECT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
       seen = answerer.Seen();
     }
@@ -53,7 +53,7 @@ TEST_F(CaravelProgramTest, QuotedLocalPackIsCheckedAndInflated) {
 
 TEST_F(CaravelProgramTest, NotAPackShowsItsMessage) {
   const std::string pack = ChangedPack("vexel.vpz", [](std::string& b) { b[11] = '2'; });
-  const auto seen = RunCaravel(pack, {{IDOK}});
+  const auto seen = RunCaravel(pack, {{"vexel Downloader / Installer", {IDOK}}});
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].title, "vexel Downloader / Installer");
   EXPECT_TRUE(Logged("[%p] Err: Not a pack\r\n"));

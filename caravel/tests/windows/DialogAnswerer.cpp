@@ -43,9 +43,9 @@ DialogAnswerer::~DialogAnswerer() {
   watcher_.join();
 }
 
-void DialogAnswerer::Plan(std::vector<int> clicks) {
+void DialogAnswerer::Plan(std::string title, std::vector<int> clicks) {
   std::lock_guard lock(mutex_);
-  plans_.push_back(std::move(clicks));
+  plans_.push_back({std::move(title), std::move(clicks)});
 }
 
 std::vector<SeenDialog> DialogAnswerer::Seen() {
@@ -76,8 +76,8 @@ void DialogAnswerer::Watch() {
     {
       std::lock_guard lock(mutex_);
       seen_.push_back(seen);
-      if (!plans_.empty()) {
-        clicks = plans_.front();
+      if (!plans_.empty() && plans_.front().title == seen.title) {
+        clicks = plans_.front().clicks;
         plans_.pop_front();
       }
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Answers the modal dialogs of one thread the way a user would: waits until a dialog shows, notes its
-// title and texts, then clicks its buttons (BM_CLICK) in the planned order. A dialog without a plan is
-// noted and cancelled, so a test can see it came and never hangs on it.
+// title and texts, and when its title is the one the next plan expects, clicks the planned buttons
+// (BM_CLICK) in order. Any other dialog is noted and cancelled, so a test sees it came and never hangs.
 #include <windows.h>
 
 #include <atomic>
@@ -28,8 +28,8 @@ class DialogAnswerer {
   DialogAnswerer(const DialogAnswerer&) = delete;
   DialogAnswerer& operator=(const DialogAnswerer&) = delete;
 
-  // The next dialog is answered by clicking these controls in turn.
-  void Plan(std::vector<int> clicks);
+  // The next dialog, when titled `title`, is answered by clicking these controls in turn.
+  void Plan(std::string title, std::vector<int> clicks);
   std::vector<SeenDialog> Seen();
 
  private:
@@ -38,7 +38,11 @@ class DialogAnswerer {
 
   DWORD thread_;
   std::mutex mutex_;
-  std::deque<std::vector<int>> plans_;
+  struct Answer {
+    std::string title;
+    std::vector<int> clicks;
+  };
+  std::deque<Answer> plans_;
   std::vector<SeenDialog> seen_;
   std::atomic<bool> stop_{false};
   std::thread watcher_;

@@ -28,7 +28,7 @@ TEST_F(KeyDownloadTest, KeyFetchedOnceAndCached) {
   RemoveKey("Dora");
   Untrust("Dora");
   DialogAnswerer answerer;
-  answerer.Plan({IDCANCEL});
+  answerer.Plan("Digital Signature", {IDCANCEL});
   DWORD bodyOffset = 0;
   EXPECT_FALSE(caravel::OpenPack(run, Fixture("dora.vpz").c_str(), bodyOffset));
   const auto seen = answerer.Seen();
@@ -43,7 +43,7 @@ TEST_F(KeyDownloadTest, KeyFetchedOnceAndCached) {
 
   // The cached key serves the next run without a download.
   DeleteFileA((folder + "L2Install.Log").c_str());
-  answerer.Plan({IDCANCEL});
+  answerer.Plan("Digital Signature", {IDCANCEL});
   EXPECT_FALSE(caravel::OpenPack(run, Fixture("dora.vpz").c_str(), bodyOffset));
   EXPECT_EQ(Messages(), (std::vector<std::string>{"[%p] Author = 'Dora'\r\n", "[%p] Sig OK\r\n",
                                                   "[%p] User ref sig\r\n"}));
@@ -58,7 +58,7 @@ TEST_F(KeyDownloadTest, MissingKeyAndWebPageAreNotKept) {
     for (int attempt = 0; attempt < 2; ++attempt) {
       DeleteFileA((folder + "L2Install.Log").c_str());
       DialogAnswerer answerer;
-      answerer.Plan({IDCANCEL});
+      answerer.Plan("Important Warning", {IDCANCEL});
       DWORD bodyOffset = 0;
       EXPECT_FALSE(caravel::OpenPack(run, pack.c_str(), bodyOffset));
       ASSERT_EQ(answerer.Seen().size(), 1u);
