@@ -1,0 +1,9 @@
+#pragma once
+#include <cstdint>
+
+namespace caravel {
+
+extern const std::uint32_t kBlowfishInitialP[18];
+extern const std::uint32_t kBlowfishInitialS[4][256];
+
+}  // namespace caravel

@@ -1,0 +1,88 @@
+#include "InstallLog.h"
+
+#include <windows.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "InstallLogLine.h"
+#include "Settings.h"
+
+namespace caravel {
+namespace {
+
+constexpr char kLogName[] = "L2Install.Log";
+constexpr DWORD kRetryMs = 200;
+constexpr DWORD kGiveUpMs = 3000;
+
+std::string& LogPath() {
+  static std::string path;
+  return path;
+}
+
+// The C runtimes print "%p" differently; the log always shows 8 upper-case digits, so the pointer
+// conversions are rewritten as "%08X" of the same 32-bit argument.
+std::string WithRunIdDigits(const char* format) {
+  static_assert(sizeof(void*) == sizeof(unsigned), "the run identifier is printed as a 32-bit number");
+  std::string out;
+  for (const char* p = format; *p; ++p) {
+    if (p[0] == '%' && p[1] == '%') {
+      out += "%%";
+      ++p;
+    } else if (p[0] == '%' && p[1] == 'p') {
+      out += "%08X";
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+HANDLE OpenLogWithRetries(const std::string& path, DWORD start) {
+  for (;;) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) return file;
+    if (GetLastError() != ERROR_ACCESS_DENIED && GetLastError() != ERROR_SHARING_VIOLATION) return file;
+    if (GetTickCount() - start > kGiveUpMs) return file;
+    Sleep(kRetryMs);
+  }
+}
+
+}  // namespace
+
+void ForgetLogPath() { LogPath().clear(); }
+
+void WriteLog(const char* format, ...) {
+  try {
+    if (LogPath().empty()) {
+      const std::string folder = ReadSettingText(kDirectoriesKey, "PathName");
+      if (folder.empty()) return;
+      LogPath() = folder + kLogName;
+      if (LogPath().size() > MAX_PATH) LogPath().resize(MAX_PATH);
+    }
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const DWORD start = GetTickCount();
+
+    char message[kMaxLogMessageChars + 1];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, WithRunIdDigits(format).c_str(), args);
+    va_end(args);
+    const std::string line = FormatLogLine({now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond},
+                                           message);
+
+    HANDLE file = OpenLogWithRetries(LogPath(), start);
+    if (file == INVALID_HANDLE_VALUE) return;
+    SetFilePointer(file, 0, nullptr, FILE_END);
+    DWORD written = 0;
+    WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    CloseHandle(file);
+  } catch (...) {
+    // Logging never disturbs the run.
+  }
+}
+
+}  // namespace caravel
