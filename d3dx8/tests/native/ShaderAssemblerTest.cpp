@@ -1,6 +1,8 @@
 #include "d3dx8/ShaderAssembler.h"
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,32 @@ TEST(ShaderAssembler, StopsListingAfterTwentyErrors) {
   EXPECT_NE(errors.find("line 21: unknown instruction \"bad\"\n"), std::string::npos);
   EXPECT_EQ(errors.find("line 22:"), std::string::npos);
   EXPECT_TRUE(errors.ends_with("too many errors, stopped reporting\n"));
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ShaderAssembler, RendererShadersAssemble) {
+  struct Case {
+    const char* file;
+    std::uint32_t version;
+  };
+  const Case cases[] = {
+      {"FurShader.vsh", 0xFFFE0101}, {"EnvMapShader.vsh", 0xFFFE0100}, {"LitShader.vsh", 0xFFFE0100}};
+  for (const Case& c : cases) {
+    const std::string text = ReadFile(std::string(LANTERN_SHADER_DIR "/") + c.file);
+    ASSERT_FALSE(text.empty()) << c.file;
+    const d3dx::AssembledShader shader = d3dx::AssembleVertexShader(text);
+    EXPECT_EQ(shader.errors, "") << c.file;
+    ASSERT_FALSE(shader.tokens.empty()) << c.file;
+    EXPECT_EQ(shader.tokens.front(), c.version) << c.file;
+  }
 }
 
 }  // namespace
