@@ -8,6 +8,7 @@
 
 #include "BoxGeometry.h"
 #include "MeshAdjacency.h"
+#include "VertexFormat.h"
 
 namespace {
 
@@ -77,6 +78,34 @@ TEST(Adjacency, ClosesTheBox) {
     }
     EXPECT_EQ(neighbours.size(), 3u) << "face " << f;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VertexFormat, SizesMatchTheirParts) {
+  struct Case {
+    std::uint32_t fvf;
+    unsigned size;
+  };
+  const Case cases[] = {
+      {0x002, 12},         // XYZ
+      {0x012, 24},         // XYZ | NORMAL
+      {0x112, 32},         // XYZ | NORMAL | TEX1
+      {0x144, 28},         // XYZRHW | DIFFUSE | TEX1
+      {0x102, 20},         // XYZ | TEX1
+      {0x0F2, 36},         // XYZ | NORMAL | PSIZE | DIFFUSE | SPECULAR
+      {0x006, 16},         // XYZB1
+      {0x00E, 32},         // XYZB5
+      {0x202 | (1u << 16) | (2u << 18), 12 + 12 + 16},  // two sets: 3 and 4 floats
+      {0x102 | (3u << 16), 16},  // one set of 1 float
+      {0x802, 12 + 8 * 8},       // eight sets
+      {0x000, 0},
+      {0x010, 0},
+      {0x902, 0},  // nine sets
+  };
+  for (const Case& c : cases) EXPECT_EQ(d3dx::VertexSize(c.fvf), c.size) << std::hex << c.fvf;
 }
 
 }  // namespace
