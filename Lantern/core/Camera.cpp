@@ -70,6 +70,7 @@ void Camera::RebuildProducts() {
 }
 
 bool Camera::ViewRay(int x, int y, int width, int height, Vec3& origin, Vec3& direction) const {
+  if (width <= 0 || height <= 0) return false;  // no area, no ray
   if (x < 0 || y < 0 || x > width || y > height) return false;
   const float vx = (2.0f * static_cast<float>(x) / static_cast<float>(width) - 1.0f) / projection_.m[0][0];
   const float vy = -(2.0f * static_cast<float>(y) / static_cast<float>(height) - 1.0f) / projection_.m[1][1];

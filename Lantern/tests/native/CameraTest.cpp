@@ -118,10 +118,11 @@ TEST(Camera, ViewRayStartsAtTheEye) {
 
 TEST(Camera, ViewRayOutsideTheAreaLeavesOutputsAlone) {
   const Camera camera = SimpleCamera();
-  const int points[][2] = {{-1, 5}, {5, -1}, {201, 5}, {5, 101}};
-  for (const auto& p : points) {
+  const int cases[][4] = {{-1, 5, 200, 100}, {5, -1, 200, 100}, {201, 5, 200, 100}, {5, 101, 200, 100},
+                          {0, 0, 0, 100}, {0, 0, 200, 0}};
+  for (const auto& c : cases) {
     Vec3 origin{7, 7, 7}, direction{7, 7, 7};
-    EXPECT_FALSE(camera.ViewRay(p[0], p[1], 200, 100, origin, direction));
+    EXPECT_FALSE(camera.ViewRay(c[0], c[1], c[2], c[3], origin, direction));
     ExpectNear(origin, {7, 7, 7}, 0);
     ExpectNear(direction, {7, 7, 7}, 0);
   }
