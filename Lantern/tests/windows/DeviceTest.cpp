@@ -132,6 +132,13 @@ TEST_F(DeviceStartup, NoUsableModeFailsAfterTheStencilRetry) {
   EXPECT_EQ(Start(), 0);
   EXPECT_EQ(TraceLines(), std::vector<std::string>{"I DX8 no stencil\n"});
   EXPECT_NE(CurrentRenderer(), nullptr);  // stays until Exit
+
+  // Without a device a resize fails, but the client's rectangle still follows.
+  ClearTrace();
+  EXPECT_EQ(::SetSize(800, 600), 0);
+  EXPECT_EQ(TraceLines(), std::vector<std::string>{"F DX8 0x8200000c 1\n"});
+  EXPECT_EQ(sizeRect.right, 800);
+  EXPECT_EQ(sizeRect.bottom, 600);
   EXPECT_EQ(::Exit(), 1);
   EXPECT_EQ(CurrentRenderer(), nullptr);
 }
@@ -163,6 +170,15 @@ TEST_F(DeviceStartup, NoDirect3DIsTracedWithItsCode) {
   EXPECT_EQ(::CheckSupport(), 0);
   EXPECT_EQ(Start(), 0);
   EXPECT_EQ(TraceLines(), std::vector<std::string>{"F DX8 0x82000001 1\n"});
+}
+
+TEST_F(DeviceStartup, DeviceCreationFailureIsTracedWithItsCode) {
+  FakeAdapter adapter;
+  adapter.createDeviceResult = D3DERR_OUTOFVIDEOMEMORY;
+  Install(adapter);
+  EXPECT_EQ(Start(), 0);
+  EXPECT_EQ(TraceLines(), std::vector<std::string>{"F DX8 0x8876017c 1\n"});
+  EXPECT_FALSE(CurrentRenderer()->HasDevice());
 }
 
 TEST_F(DeviceStartup, LongTraceLinesArriveTruncatedAndTerminated) {

@@ -90,6 +90,7 @@ HMONITOR FakeDirect3D::GetAdapterMonitor(UINT adapter) { return real_->GetAdapte
 HRESULT FakeDirect3D::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND window, DWORD behaviour,
                                    D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice8** device) {
   lastBehaviour_ = behaviour;
+  if (FAILED(adapter_.createDeviceResult)) return adapter_.createDeviceResult;
   return real_->CreateDevice(adapter, type, window, behaviour, parameters, device);
 }
 

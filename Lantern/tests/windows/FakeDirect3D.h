@@ -18,6 +18,7 @@ struct FakeAdapter {
   std::vector<D3DDISPLAYMODE> modes;        // empty: the real ones
   std::function<void(D3DCAPS8&)> editCaps;  // applied to the real capabilities
   std::set<D3DFORMAT> refusedDepthFormats;
+  HRESULT createDeviceResult = S_OK;  // a failure here is returned instead of making a device
 };
 
 class FakeDirect3D : public IDirect3D8 {
