@@ -2,6 +2,7 @@
 // every reset, volatile ones dropped before every reset, all dropped at teardown.
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <string>
 
 #include "BubblePattern.h"
@@ -145,6 +146,8 @@ HRESULT Renderer::CreateDynamicBuffers() {
   };
   for (const Buffer& b : buffers) {
     if (b.vertices == 0) continue;  // the client asked for no buffer of this kind
+    // A count whose byte size does not fit 32 bits would wrap round to a small buffer.
+    if (b.vertices > std::numeric_limits<UINT>::max() / b.stride) return E_INVALIDARG;
     const HRESULT hr =
         device->CreateVertexBuffer(b.vertices * b.stride, kDynamicUsage, b.fvf, D3DPOOL_DEFAULT, b.target.Put());
     if (FAILED(hr)) return hr;

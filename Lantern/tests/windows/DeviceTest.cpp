@@ -245,6 +245,26 @@ TEST_F(DeviceStartup, StartUpMakesTheDeviceResources) {
   }
 }
 
+TEST_F(DeviceStartup, BufferCountsFromTheRecord) {
+  struct Case {
+    std::uint32_t posTexVertices;
+    std::int32_t wantInit;
+    bool wantBuffer;
+  };
+  const Case cases[] = {
+      {0, 1, false},            // no buffer asked for
+      {0x0CCCCCCD, 0, false},   // 20 bytes each would wrap round to 4 bytes
+  };
+  for (const Case& c : cases) {
+    record = MakeRecord(window.Handle(), &sizeRect);
+    record.PosTexBufferVertices = c.posTexVertices;
+    EXPECT_EQ(::Init(&record), c.wantInit) << c.posTexVertices;
+    ASSERT_NE(CurrentRenderer(), nullptr);
+    EXPECT_EQ(CurrentRenderer()->Buffers().positionUv.Get() != nullptr, c.wantBuffer) << c.posTexVertices;
+    EXPECT_EQ(::Exit(), 1);
+  }
+}
+
 TEST_F(DeviceStartup, ExitReleasesTheDirect3DObject) {
   FakeDirect3D& fake = Install(FakeAdapter{});
   ASSERT_EQ(Start(), 1);
