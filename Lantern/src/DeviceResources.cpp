@@ -1,6 +1,5 @@
 // The four resource hooks of the device: made once after creation, restored after creation and
 // every reset, volatile ones dropped before every reset, all dropped at teardown.
-#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <string>
@@ -45,21 +44,27 @@ void ApplyFilters(IDirect3DDevice8* device, DWORD mipFilter) {
   Apply(device, {{0, D3DTSS_MINFILTER, Filter()}, {0, D3DTSS_MAGFILTER, Filter()}, {0, D3DTSS_MIPFILTER, mipFilter}});
 }
 
-// Render states shared by both overlay blocks.
-void ApplyOverlayStates(IDirect3DDevice8* device) {
-  Apply(device, {{D3DRS_ALPHABLENDENABLE, TRUE},
-                 {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
-                 {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA},
-                 {D3DRS_FILLMODE, D3DFILL_SOLID},
-                 {D3DRS_CULLMODE, D3DCULL_NONE},
-                 {D3DRS_ZENABLE, D3DZB_FALSE},
-                 {D3DRS_STENCILENABLE, FALSE},
+void ApplyAlphaBlending(IDirect3DDevice8* device) {
+  Apply(device, {{D3DRS_ALPHABLENDENABLE, TRUE}, {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
+                 {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA}});
+}
+
+// No stencil, clip planes, vertex blending, edge antialiasing or fog; clipping on.
+void ApplyPlainRasterStates(IDirect3DDevice8* device) {
+  Apply(device, {{D3DRS_STENCILENABLE, FALSE},
                  {D3DRS_CLIPPING, TRUE},
                  {D3DRS_EDGEANTIALIAS, FALSE},
                  {D3DRS_CLIPPLANEENABLE, 0},
                  {D3DRS_VERTEXBLEND, D3DVBF_DISABLE},
                  {D3DRS_INDEXEDVERTEXBLENDENABLE, FALSE},
                  {D3DRS_FOGENABLE, FALSE}});
+}
+
+// Render states shared by both overlay blocks.
+void ApplyOverlayStates(IDirect3DDevice8* device) {
+  ApplyAlphaBlending(device);
+  Apply(device, {{D3DRS_FILLMODE, D3DFILL_SOLID}, {D3DRS_CULLMODE, D3DCULL_NONE}, {D3DRS_ZENABLE, D3DZB_FALSE}});
+  ApplyPlainRasterStates(device);
 }
 
 void ApplyStageTail(IDirect3DDevice8* device, DWORD mipFilter) {
@@ -76,12 +81,6 @@ HRESULT RecordBlock(IDirect3DDevice8* device, DWORD& token, Record record) {
   if (FAILED(hr)) return hr;
   record(device);
   return device->EndStateBlock(&token);
-}
-
-D3DMATRIX ToD3D(const d3dx::Matrix& m) {
-  D3DMATRIX out;
-  std::memcpy(&out, &m, sizeof out);
-  return out;
 }
 
 void __stdcall FillBubblePattern(D3DXVECTOR4* out, D3DXVECTOR2* texCoord, D3DXVECTOR2*, LPVOID) {
@@ -114,8 +113,8 @@ HRESULT Renderer::RestoreDeviceResources() {
                  {D3DRS_AMBIENT, ambient_},
                  {D3DRS_CULLMODE, D3DCULL_CW}});
 
-  const D3DMATRIX identity = ToD3D(d3dx::MatrixIdentity());
-  device->SetTransform(D3DTS_WORLD, &identity);
+  const D3DXMATRIX identity = d3dx::MatrixIdentity();
+  device->SetTransform(D3DTS_WORLD, AsD3DMatrix(&identity));
   ApplyView();
   ApplyProjection();
 
@@ -176,23 +175,15 @@ HRESULT Renderer::RecordStateBlocks() {
   if (FAILED(hr)) return hr;
 
   return RecordBlock(device, stateBlocks_.blendedGeometry, [](IDirect3DDevice8* d) {
-    Apply(d, {{D3DRS_SHADEMODE, D3DSHADE_GOURAUD},
-              {D3DRS_ALPHABLENDENABLE, TRUE},
-              {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
-              {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA},
-              {D3DRS_ALPHATESTENABLE, FALSE},
+    d->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
+    ApplyAlphaBlending(d);
+    Apply(d, {{D3DRS_ALPHATESTENABLE, FALSE},
               {D3DRS_FILLMODE, D3DFILL_SOLID},
               {D3DRS_ZENABLE, D3DZB_TRUE},
               {D3DRS_ZWRITEENABLE, TRUE},
-              {D3DRS_STENCILENABLE, FALSE},
-              {D3DRS_CLIPPING, TRUE},
-              {D3DRS_EDGEANTIALIAS, FALSE},
-              {D3DRS_CLIPPLANEENABLE, 0},
-              {D3DRS_VERTEXBLEND, D3DVBF_DISABLE},
-              {D3DRS_INDEXEDVERTEXBLENDENABLE, FALSE},
               {D3DRS_DITHERENABLE, TRUE},
-              {D3DRS_SPECULARENABLE, FALSE},
-              {D3DRS_FOGENABLE, FALSE}});
+              {D3DRS_SPECULARENABLE, FALSE}});
+    ApplyPlainRasterStates(d);
     Apply(d, {{0, D3DTSS_COLOROP, D3DTOP_MODULATE}, {0, D3DTSS_COLORARG1, D3DTA_TEXTURE},
               {0, D3DTSS_COLORARG2, D3DTA_DIFFUSE}, {0, D3DTSS_ALPHAOP, D3DTOP_MODULATE},
               {0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE}, {0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE}});

@@ -30,12 +30,6 @@ D3DLIGHT8 DefaultLight() {
   return light;
 }
 
-D3DMATRIX ToD3D(const d3dx::Matrix& m) {
-  D3DMATRIX out;
-  std::memcpy(&out, &m, sizeof out);
-  return out;
-}
-
 }  // namespace
 
 Renderer::Renderer(const InitRecord& record) : record_(record), light_(DefaultLight()) {}
@@ -55,14 +49,12 @@ Viewport Renderer::DeviceViewport() const {
 
 void Renderer::ApplyView() {
   if (!device_) return;
-  const D3DMATRIX view = ToD3D(camera_.View());
-  device_->SetTransform(D3DTS_VIEW, &view);
+  device_->SetTransform(D3DTS_VIEW, AsD3DMatrix(&camera_.View()));
 }
 
 void Renderer::ApplyProjection() {
   if (!device_) return;
-  const D3DMATRIX projection = ToD3D(camera_.ProjectionMatrix());
-  device_->SetTransform(D3DTS_PROJECTION, &projection);
+  device_->SetTransform(D3DTS_PROJECTION, AsD3DMatrix(&camera_.ProjectionMatrix()));
 }
 
 HRESULT Renderer::Startup() {
@@ -103,8 +95,8 @@ HRESULT Renderer::Startup() {
   }
   TraceLine("I DX8 Device: %s\n", description_.c_str());
 
-  const D3DMATRIX identity = ToD3D(d3dx::MatrixIdentity());
-  device_->SetTransform(D3DTS_WORLD, &identity);
+  const D3DXMATRIX identity = d3dx::MatrixIdentity();
+  device_->SetTransform(D3DTS_WORLD, AsD3DMatrix(&identity));
   camera_.SetProjection({kDefaultFov, BackBufferAspect(), kDefaultNear, kDefaultFar}, BackBufferAspect());
   ApplyProjection();
 

@@ -15,6 +15,7 @@
 
 #include "Camera.h"
 #include "Frustum.h"
+#include "TestClient.h"
 #include "lantern/Lantern.h"
 
 namespace {
@@ -24,23 +25,11 @@ constexpr int kStartRounds = 10;
 constexpr int kViewRounds = 50;
 constexpr int kBoxes = 10000;
 
-void __stdcall IgnoreTrace(const char*) {}
-
 template <typename F>
 double Milliseconds(int rounds, F&& work) {
   const auto start = Clock::now();
   for (int i = 0; i < rounds; ++i) work(i);
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / rounds;
-}
-
-HWND MakeWindow() {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = "LanternBench";
-  RegisterClassA(&wc);
-  return CreateWindowA("LanternBench", "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 656, 519, nullptr, nullptr,
-                       wc.hInstance, nullptr);
 }
 
 void BareDevice(HWND window) {
@@ -91,14 +80,10 @@ int main() {
   const auto visible =
       reinterpret_cast<decltype(&::IsBBoxVisible)>(reinterpret_cast<void*>(GetProcAddress(dll, "IsBBoxVisible")));
 
-  const HWND window = MakeWindow();
+  const lantern::test::TestWindow testWindow(640, 480);
+  const HWND window = testWindow.Handle();
   lantern::Rect32 size{};
-  lantern::InitRecord record{};
-  record.Window = window;
-  record.PosTexBufferVertices = 1000;
-  record.LitBufferVertices = 1000;
-  record.SizeRect = &size;
-  record.Trace = IgnoreTrace;
+  const lantern::InitRecord record = lantern::test::MakeRecord(window, &size);
 
   BareDevice(window);  // warm up the driver once
   const double bareStart = Milliseconds(kStartRounds, [&](int) { BareDevice(window); });
@@ -134,7 +119,6 @@ int main() {
   std::printf("SetView + %d visibility tests: %8.3f ms   bare math   %8.3f ms   ratio %.2f\n", kBoxes, lanternView,
               bareView, lanternView / bareView);
   std::printf("(%d visible answers)\n", seen);
-  DestroyWindow(window);
   FreeLibrary(dll);
   return 0;
 }
