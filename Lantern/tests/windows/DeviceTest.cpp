@@ -47,6 +47,13 @@ FakeAdapter HardwareTransformWithoutShaders() {
   return adapter;
 }
 
+// Hardware vertex processing without a pure device, so that the device state can be read back.
+FakeAdapter ReadableDevice() {
+  FakeAdapter adapter;
+  adapter.editCaps = [](D3DCAPS8& caps) { caps.DevCaps &= ~D3DDEVCAPS_PUREDEVICE; };
+  return adapter;
+}
+
 std::string RealDescription() {
   IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
   D3DADAPTER_IDENTIFIER8 id{};
@@ -243,6 +250,65 @@ TEST_F(DeviceStartup, StartUpMakesTheDeviceResources) {
     EXPECT_EQ(*static_cast<const DWORD*>(locked.pBits) & 0xFFFFFF, want);
     texture->UnlockRect(0);
   }
+}
+
+TEST_F(DeviceStartup, RestoreSetsTheDeviceStateAndFollowsTheFilteringSwitch) {
+  FakeDirect3D& fake = Install(ReadableDevice());
+  record = MakeRecord(window.Handle(), &sizeRect);
+  record.PointFiltering = 1;
+  ASSERT_EQ(::Init(&record), 1);
+  EXPECT_EQ(fake.LastBehaviour(), static_cast<DWORD>(D3DCREATE_HARDWARE_VERTEXPROCESSING));
+  IDirect3DDevice8* device = CurrentRenderer()->Device();
+
+  const auto stage = [&](D3DTEXTURESTAGESTATETYPE type) {
+    DWORD value = 0;
+    device->GetTextureStageState(0, type, &value);
+    return value;
+  };
+  EXPECT_EQ(stage(D3DTSS_MINFILTER), static_cast<DWORD>(D3DTEXF_POINT));
+  EXPECT_EQ(stage(D3DTSS_MAGFILTER), static_cast<DWORD>(D3DTEXF_POINT));
+  EXPECT_EQ(stage(D3DTSS_MIPFILTER), static_cast<DWORD>(D3DTEXF_NONE));
+  EXPECT_EQ(stage(D3DTSS_COLOROP), static_cast<DWORD>(D3DTOP_MODULATE));
+
+  struct State {
+    D3DRENDERSTATETYPE type;
+    DWORD want;
+  };
+  const State states[] = {{D3DRS_DITHERENABLE, FALSE},   {D3DRS_SPECULARENABLE, FALSE}, {D3DRS_ZENABLE, D3DZB_TRUE},
+                          {D3DRS_NORMALIZENORMALS, TRUE}, {D3DRS_LOCALVIEWER, TRUE},     {D3DRS_AMBIENT, 0xFFFFFFFF},
+                          {D3DRS_CULLMODE, D3DCULL_CW},   {D3DRS_LIGHTING, TRUE}};
+  for (const State& st : states) {
+    DWORD value = 0xDEADBEEF;
+    device->GetRenderState(st.type, &value);
+    EXPECT_EQ(value, st.want) << st.type;
+  }
+  D3DLIGHT8 light{};
+  ASSERT_EQ(device->GetLight(0, &light), D3D_OK);
+  EXPECT_EQ(light.Type, D3DLIGHT_DIRECTIONAL);
+  EXPECT_FLOAT_EQ(light.Direction.y, -0.91062665f);
+  BOOL enabled = FALSE;
+  device->GetLightEnable(0, &enabled);
+  EXPECT_TRUE(enabled);
+
+  // The camera reaches the device.
+  const Vec3 eye{0, 50, 200}, at{0, 50, 0};
+  ASSERT_EQ(::SetView(&eye, &at, 0), 1);
+  D3DMATRIX view{};
+  device->GetTransform(D3DTS_VIEW, &view);
+  EXPECT_FLOAT_EQ(view._42, -50.0f);
+  EXPECT_FLOAT_EQ(view._43, -200.0f);
+
+  // The switch changes at run time and takes effect at the next restore.
+  ASSERT_EQ(::Signal(5, 0), 1);
+  EXPECT_EQ(stage(D3DTSS_MINFILTER), static_cast<DWORD>(D3DTEXF_POINT));
+  ASSERT_EQ(::SetSize(400, 300), 1);
+  EXPECT_EQ(stage(D3DTSS_MINFILTER), static_cast<DWORD>(D3DTEXF_LINEAR));
+  EXPECT_EQ(stage(D3DTSS_MIPFILTER), static_cast<DWORD>(D3DTEXF_LINEAR));
+  D3DMATRIX projection{};
+  device->GetTransform(D3DTS_PROJECTION, &projection);
+  EXPECT_FLOAT_EQ(projection._11 * 400.0f / 300.0f, projection._22);  // the new aspect
+  device->GetTransform(D3DTS_VIEW, &view);
+  EXPECT_FLOAT_EQ(view._43, -200.0f);  // kept across the reset
 }
 
 TEST_F(DeviceStartup, BufferCountsFromTheRecord) {
