@@ -50,6 +50,9 @@ class Renderer {
 
   // Back buffer to width x height; the reset result (the rest of the resize happens regardless).
   HRESULT Resize(int width, int height);
+  // Drops the volatile resources, resets with the stored parameters and restores; also for a device
+  // that reports it needs a reset.
+  HRESULT ResetRenderDevice();
 
   const InitRecord& Record() const { return record_; }
   IDirect3DDevice8* Device() const { return device_.Get(); }
@@ -79,7 +82,6 @@ class Renderer {
 
  private:
   HRESULT CreateRenderDevice();
-  HRESULT ResetRenderDevice();
   void DestroyRenderDevice();
   void ReadBackBuffer();
 
