@@ -60,7 +60,7 @@ HRESULT ExecuteCommand(Target target, LONG id, BSTR param, LONG timeoutMs, BSTR*
   if (!command) return E_INVALIDARG;
   HWND window = TargetWindow(target);
   if (!window) return E_FAIL;
-  return SendCommand(window, *command, static_cast<UINT>(timeoutMs), reply);
+  return SendCommand(window, *command, SendTimeout(timeoutMs), reply);
 }
 
 HRESULT IsWindowOn(ClientKind kind, LONG* on) {
@@ -83,7 +83,7 @@ HRESULT SetAvailability(LONG availability, LONG timeoutMs) {
   if (!communicator) return E_FAIL;
   DWORD_PTR answer = 0;
   const bool sent = SendMessageTimeoutA(communicator, kAvailabilityMessage, static_cast<WPARAM>(availability), 0,
-                                        kSendFlags, static_cast<UINT>(timeoutMs), &answer) != 0;
+                                        kSendFlags, SendTimeout(timeoutMs), &answer) != 0;
   return sent ? S_OK : E_ACCESSDENIED;
 }
 

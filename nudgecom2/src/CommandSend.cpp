@@ -45,6 +45,8 @@ BSTR ReplyString(const char* text, int length) {
 
 }  // namespace
 
+UINT SendTimeout(LONG requestedMs) { return requestedMs == 0 ? 1 : static_cast<UINT>(requestedMs); }
+
 HRESULT SendCommand(HWND window, const std::string& command, UINT timeoutMs, BSTR* reply) {
   if (command.size() >= kCommandViewBytes) return E_INVALIDARG;
   MappingHandle mapping(

@@ -12,6 +12,10 @@ inline constexpr UINT kCommandMessage = WM_USER + 241;       // 0x4F1
 inline constexpr UINT kAvailabilityMessage = WM_USER + 408;  // 0x598
 inline constexpr UINT kSendFlags = SMTO_ABORTIFHUNG | SMTO_BLOCK;
 
+// The time-out to give SendMessageTimeout for a caller's `nTimeOut`. Windows gives up at once on 0;
+// some hosts read 0 as no time-out at all, so 0 becomes the shortest real wait.
+UINT SendTimeout(LONG requestedMs);
+
 // Sends `command` to `window`, waiting at most `timeoutMs`. The reply, when the block does not start
 // with a zero byte, is stored as a new BSTR in `*reply` (left untouched otherwise), also after a failed
 // send. S_OK when sent, E_ACCESSDENIED when the send failed or timed out, E_OUTOFMEMORY when the block

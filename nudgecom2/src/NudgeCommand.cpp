@@ -1,11 +1,20 @@
 #include "NudgeCommand.h"
 
+#include <algorithm>
 #include <new>
 
 #include "ClientCommands.h"
 #include "Module.h"
 
 namespace nudgecom2 {
+namespace {
+
+// DISPIDs of the methods that take a text parameter, second of their three inputs.
+constexpr DISPID kExecuteId = 1;
+constexpr DISPID kExecuteBasicId = 5;
+constexpr DISPID kExecuteAdvancedId = 7;
+
+}  // namespace
 
 HRESULT NudgeCommand::Create(IUnknown* outer, REFIID iid, void** object) {
   if (!object) return E_POINTER;
@@ -109,6 +118,18 @@ HRESULT NudgeCommand::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS
   ITypeInfo* info = nullptr;
   const HRESULT loaded = InterfaceInfo(&info);
   if (FAILED(loaded)) return loaded;
+  // Scripts write null for "no parameter"; the type library alone would refuse null for a BSTR.
+  VARIANTARG arguments[3];
+  DISPPARAMS withNullText;
+  const bool executes = id == kExecuteId || id == kExecuteBasicId || id == kExecuteAdvancedId;
+  if (executes && params && params->cArgs == 3 && params->cNamedArgs == 0 && V_VT(&params->rgvarg[1]) == VT_NULL) {
+    std::copy(params->rgvarg, params->rgvarg + 3, arguments);
+    V_VT(&arguments[1]) = VT_BSTR;
+    V_BSTR(&arguments[1]) = nullptr;
+    withNullText = *params;
+    withNullText.rgvarg = arguments;
+    params = &withNullText;
+  }
   return DispInvoke(static_cast<INudgeCommand2*>(this), info, id, flags, params, result, exception, argumentError);
 }
 

@@ -101,6 +101,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     else if (name == "--confirm-answer") ok = ParseNumber(value, 16, options.confirmAnswer);
     else if (name == "--communicator-confirm-answer") ok = ParseNumber(value, 16, options.communicatorConfirmAnswer);
     else if (name == "--command") ok = ParseCommandMode(value, options);
+    else if (name == "--availability-hang") ok = ParseNumber(value, 10, options.availabilityHangMs);
     else if (name == "--journal") options.journalPath = value;
     else if (name == "--ready") options.readyPath = value;
     else if (name == "--lifetime") ok = ParseNumber(value, 10, options.lifetimeMs);
