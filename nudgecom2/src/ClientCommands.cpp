@@ -1,6 +1,7 @@
 #include "ClientCommands.h"
 
 #include <cstdlib>
+#include <cwchar>
 #include <optional>
 #include <string>
 
@@ -14,13 +15,18 @@ namespace {
 using clientlink::ClientKind;
 using clientlink::kNudgeCom2Link;
 
-// The parameter in 8-bit text by the C runtime's conversion; empty when it holds a character that the
-// conversion cannot represent (sent altered, the command would mean something else).
+// The parameter in 8-bit text by the C runtime's conversion; empty when the conversion cannot carry it
+// unchanged (a character it fails on or replaces): sent altered, the command would mean something else.
 std::optional<std::string> NarrowParameter(BSTR param) {
   const std::size_t length = std::wcstombs(nullptr, param, 0);
   if (length == static_cast<std::size_t>(-1)) return std::nullopt;
   std::string text(length, '\0');
   std::wcstombs(text.data(), param, length + 1);
+  const std::size_t wideLength = std::mbstowcs(nullptr, text.c_str(), 0);
+  if (wideLength != std::wcslen(param)) return std::nullopt;
+  std::wstring back(wideLength, L'\0');
+  std::mbstowcs(back.data(), text.c_str(), wideLength + 1);
+  if (back != std::wstring_view(param, wideLength)) return std::nullopt;
   return text;
 }
 

@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"EmptyParam", "echo", L"", "5()", L"5()"},
         ReplyCase{"ParamAndReply", "reply:fine", L"hello", "5(hello)", L"fine"},
         ReplyCase{"IgnoredCommandComesBack", "ignore", L"hello", "", L"5(hello)"},
-        ReplyCase{"UnterminatedReplyEndsWithTheView", "fill", L"x", "5(x)", std::wstring(4099, L'x')}),
+        ReplyCase{"UnterminatedReplyEndsWithTheView", "fill-block", L"x", "5(x)", std::wstring(4099, L'x')},
+        ReplyCase{"EightBitText", "echo", L"caf\u00e9", "5(caf\xe9)", L"5(caf\u00e9)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NudgeTest, ParameterUpToTheLimitIsSentWholeAndALongerOneIsRefused) {
@@ -92,6 +93,16 @@ TEST_F(NudgeTest, ParameterUpToTheLimitIsSentWholeAndALongerOneIsRefused) {
   EXPECT_EQ(nudge_->ExecuteAdvanced(5, tooLong.get(), 2000, reply.out()), E_INVALIDARG);
   EXPECT_TRUE(reply.null());
   EXPECT_EQ(client.Received(kCommandMessage).size(), 1u);
+}
+
+TEST_F(NudgeTest, ParameterTheRuntimeCannotConvertIsRefused) {
+  StandinProcess client("--windows advanced");
+  ASSERT_TRUE(client.ready());
+  Bstr param(L"a\u4e2db");
+  Bstr reply;
+  EXPECT_EQ(nudge_->ExecuteAdvanced(5, param.get(), 2000, reply.out()), E_INVALIDARG);
+  EXPECT_TRUE(reply.null());
+  EXPECT_TRUE(client.Received(kCommandMessage).empty());
 }
 
 TEST_F(NudgeTest, HungClientWithTimeOutZeroGivesAccessDeniedAndTheBlockAsItIs) {
