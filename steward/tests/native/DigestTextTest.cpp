@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "DigestText.h"
 #include "FileDigest.h"
@@ -45,6 +46,20 @@ TEST(Md5, PiecesGiveTheSameDigestAsOneBlock) {
   for (std::size_t at = 0, step = 1; at < data.size(); at += step, step = step * 3 % 97 + 1)
     md5.Update({reinterpret_cast<const std::uint8_t*>(data.data()) + at, std::min(step, data.size() - at)});
   EXPECT_EQ(md5.Finish(), Md5OfText(data));
+}
+
+TEST(Md5, EmptyPiecesChangeNothing) {
+  const std::vector<std::uint8_t> none;  // no buffer behind it
+  const std::uint8_t ab[] = {'a', 'b'}, c[] = {'c'};
+  Md5 empty;
+  empty.Update(none);
+  EXPECT_EQ(empty.Finish(), Md5OfText(""));
+  Md5 split;
+  split.Update(none);
+  split.Update(ab);
+  split.Update(none);
+  split.Update(c);
+  EXPECT_EQ(split.Finish(), Md5OfText("abc"));
 }
 
 TEST(DigestText, WritesTheDigestAsAGuid) {
