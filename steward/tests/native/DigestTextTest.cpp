@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -74,7 +76,7 @@ TEST(DigestText, ComparesWithoutCase) {
 }
 
 TEST(FileDigest, HashesTheWholeFile) {
-  const auto path = std::filesystem::temp_directory_path() / "steward-file-digest.bin";
+  const auto path = std::filesystem::temp_directory_path() / ("steward-file-digest-" + std::to_string(getpid()) + ".bin");
   std::string data(5000, '\0');
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 31 + 7);
   std::ofstream(path, std::ios::binary) << data;
