@@ -29,6 +29,9 @@ std::string InstallFolder() {
 }
 
 void StartClient(const std::string& folder) {
+  // Without an installation folder there is no client to start, and "_adv.exe" must not be looked
+  // for in whatever folder Steward was started from.
+  if (folder.empty()) return;
   const std::string exe = folder + "_adv.exe";
   STARTUPINFOA si{};
   si.cb = sizeof si;

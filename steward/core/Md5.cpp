@@ -60,6 +60,7 @@ void Md5::Block(const std::uint8_t* p) {
 }
 
 void Md5::Update(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return;  // an empty span may carry no pointer at all
   length_ += bytes.size();
   std::size_t i = 0;
   if (pendingBytes_ > 0) {

@@ -1,7 +1,7 @@
 #include "RangedHttpClient.h"
 
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "FileInfo.h"
 #include "ResponseHead.h"
@@ -48,8 +48,12 @@ int RangedHttpClient::Resolve(const std::string& host) {
   const std::size_t at = host.rfind('@');
   const std::string name = at == std::string::npos ? host : host.substr(at + 1);
   std::string address;
-  if (name.size() <= kMaxAddressChars && inet_addr(name.c_str()) != INADDR_NONE) {
-    address = name;
+  if (const unsigned long numeric = inet_addr(name.c_str());
+      name.size() <= kMaxAddressChars && numeric != INADDR_NONE) {
+    // Written back the way the resolver gives it ("127.1" is sent as "127.0.0.1").
+    in_addr a;
+    a.s_addr = numeric;
+    address = inet_ntoa(a);
   } else {
     const hostent* entry = gethostbyname(name.c_str());
     if (!entry || entry->h_addrtype != AF_INET || !entry->h_addr_list || !entry->h_addr_list[0]) return kHttpBadUrl;
@@ -134,17 +138,19 @@ int RangedHttpClient::Request(const std::string& url, const std::string& localPa
   std::string text = url;
   const auto parts = SplitUrl(text);
   if (!parts) return kHttpBadUrl;
+  if (aborted_) return kHttpCannotConnect;  // after Cancel not even a host lookup
   if (int r = Resolve(parts->host); r != kHttpComplete) return r;
-  if (!socketsReady_ || aborted_) return kHttpCannotConnect;
+  if (!socketsReady_) return kHttpCannotConnect;
   if (int r = Connect(); r != kHttpComplete) return r;
 
   const std::int64_t startSize = ranged ? FileSizeOf(localPath).value_or(0) : 0;
   if (ranged) {
-    char request[1024];
-    std::snprintf(request, sizeof request,
-                  "GET /%s HTTP/1.1\r\nHost: %s\r\nRange: bytes=%d-%d\r\nConnection: close\r\n"
-                  "User-Agent: vexelUpdater\r\nAccept:*/*\r\n\r\n",
-                  parts->path.c_str(), hostAddress_.c_str(), static_cast<int>(startSize), expectedSize - 1);
+    // Built to its full length: a long path must not cut the request short. The numbers are the
+    // 32-bit values the range is counted in.
+    const std::string request = "GET /" + parts->path + " HTTP/1.1\r\nHost: " + hostAddress_ +
+                                "\r\nRange: bytes=" + std::to_string(static_cast<std::int32_t>(startSize)) + "-" +
+                                std::to_string(static_cast<std::int32_t>(std::int64_t{expectedSize} - 1)) +
+                                "\r\nConnection: close\r\nUser-Agent: vexelUpdater\r\nAccept:*/*\r\n\r\n";
     if (!SendAll(socket_, request)) {
       Close();
       return kHttpSendFailed;

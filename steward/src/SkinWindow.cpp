@@ -322,7 +322,6 @@ void SkinWindow::DrawTextBox(HDC dc) {
 
 void SkinWindow::SetStatus(UINT stringId) {
   lines_[0] = LoadText(module_, stringId);
-  lines_[1].clear();
   if (!hwnd_) return;
   HDC dc = GetDC(hwnd_);
   DrawTextBox(dc);

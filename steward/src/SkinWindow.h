@@ -31,6 +31,7 @@ class SkinWindow : public ProgressView {
   HWND CreateModeless();
   HWND Handle() const { return hwnd_; }
 
+  // Replaces the first text line only; a progress line below it stays.
   void SetStatus(UINT stringId);
   void SetProgressLine(int line, const std::string& text) override;
   void SetProgressValue(int value) override;

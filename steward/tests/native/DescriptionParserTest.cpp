@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -187,7 +189,7 @@ TEST(DescriptionParser, UnterminatedQuoteIsReportedButParses) {
 class DescriptionFile : public testing::Test {
  protected:
   std::filesystem::path path_ = std::filesystem::temp_directory_path() /
-                                ("steward-desc-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                ("steward-desc-" + std::to_string(getpid()) + "-" +
                                  testing::UnitTest::GetInstance()->current_test_info()->name() + ".udf");
   void Write(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
   Parsed ParseFile() {

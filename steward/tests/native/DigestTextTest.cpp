@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "DigestText.h"
 #include "FileDigest.h"
@@ -47,6 +50,20 @@ TEST(Md5, PiecesGiveTheSameDigestAsOneBlock) {
   EXPECT_EQ(md5.Finish(), Md5OfText(data));
 }
 
+TEST(Md5, EmptyPiecesChangeNothing) {
+  const std::vector<std::uint8_t> none;  // no buffer behind it
+  const std::uint8_t ab[] = {'a', 'b'}, c[] = {'c'};
+  Md5 empty;
+  empty.Update(none);
+  EXPECT_EQ(empty.Finish(), Md5OfText(""));
+  Md5 split;
+  split.Update(none);
+  split.Update(ab);
+  split.Update(none);
+  split.Update(c);
+  EXPECT_EQ(split.Finish(), Md5OfText("abc"));
+}
+
 TEST(DigestText, WritesTheDigestAsAGuid) {
   EXPECT_EQ(DigestText(Md5OfText("abc")), "{98500190-D23C-B04F-D696-3F7D28E17F72}");
   EXPECT_EQ(DigestText(Md5OfText("")), "{D98C1DD4-008F-04B2-E980-0998ECF8427E}");
@@ -59,7 +76,7 @@ TEST(DigestText, ComparesWithoutCase) {
 }
 
 TEST(FileDigest, HashesTheWholeFile) {
-  const auto path = std::filesystem::temp_directory_path() / "steward-file-digest.bin";
+  const auto path = std::filesystem::temp_directory_path() / ("steward-file-digest-" + std::to_string(getpid()) + ".bin");
   std::string data(5000, '\0');
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 31 + 7);
   std::ofstream(path, std::ios::binary) << data;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -22,7 +23,8 @@ std::string Slurp(const std::filesystem::path& p) {
 
 class StewardLint : public testing::Test {
  protected:
-  std::filesystem::path dir_ = std::filesystem::temp_directory_path() / "stewardlint-test";
+  std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
+                              ("stewardlint-test-" + std::to_string(getpid()));
   void SetUp() override { std::filesystem::create_directories(dir_); }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 

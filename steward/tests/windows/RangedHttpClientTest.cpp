@@ -56,6 +56,28 @@ TEST_F(RangedHttpClientTest, GetRangeToFileAppendsTheMissingTail) {
                             "Connection: close\r\nUser-Agent: vexelUpdater\r\nAccept:*/*\r\n\r\n"}));
 }
 
+TEST_F(RangedHttpClientTest, RangeRequestNamesTheResolvedAddressAndTheWholePath) {
+  const std::string longName = std::string(1100, 'n') + ".bin";
+  const struct {
+    std::string url, target, host;
+  } cases[] = {
+      {"http://127.1/files/a.bin", "/files/a.bin", "127.0.0.1"},
+      {"http://127.000.000.001/files/a.bin", "/files/a.bin", "127.0.0.1"},
+      {"http://user@127.0.0.1/files/a.bin", "/files/a.bin", "127.0.0.1"},
+      {Url("/files/" + longName), "/files/" + longName, "127.0.0.1"},
+  };
+  const std::string local = folder_.path() + "part.bin";
+  for (const auto& c : cases) {
+    WriteFileBytes(local, file_.substr(0, 10000));
+    ForgetRequests();
+    client_.GetRangeToFile(c.url, local, 50000);
+    EXPECT_EQ(Requests(), (std::vector<std::string>{"GET /" + c.target + " HTTP/1.1\r\nHost: " + c.host +
+                                                    "\r\nRange: bytes=10000-49999\r\nConnection: close\r\n"
+                                                    "User-Agent: vexelUpdater\r\nAccept:*/*\r\n\r\n"}))
+        << c.url;
+  }
+}
+
 TEST_F(RangedHttpClientTest, BodiesOfOddServersAreStoredAsTheyCome) {
   Serve("odd.bin", file_);
   const struct {
@@ -128,6 +150,8 @@ TEST_F(RangedHttpClientTest, AfterAbortNothingConnects) {
   client_.Abort();
   EXPECT_EQ(client_.GetToFile(Url("/files/abort.bin"), folder_.path() + "abort.bin"), kHttpCannotConnect);
   EXPECT_EQ(client_.GetRangeToFile(Url("/files/abort.bin"), folder_.path() + "abort.bin", 50000), kHttpCannotConnect);
+  // Not even the host is looked up any more.
+  EXPECT_EQ(client_.GetToFile("http://no-such-host.invalid/abort.bin", folder_.path() + "abort.bin"), kHttpCannotConnect);
   EXPECT_TRUE(Requests().empty());
   EXPECT_FALSE(FileExists(folder_.path() + "abort.bin"));
 }

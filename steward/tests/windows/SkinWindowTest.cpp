@@ -4,8 +4,10 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "SkinGeometry.h"
@@ -208,11 +210,33 @@ TEST_F(SkinWindowTest, TextBoxShowsOneOrTwoLines) {
   window_.SetStatus(IDS_LOOKING_FOR_SERVER);
   std::vector<bool> rows = litRows();
   EXPECT_GT(count(rows, 9, 21), 0);  // one line, centred in the whole box
+  EXPECT_EQ(count(rows, 0, 6) + count(rows, 24, 30), 0);
   window_.SetProgressLine(0, "12,345 bytes of 50,000");
   window_.SetProgressLine(1, "Remaining: 00:00:32");
   rows = litRows();
-  EXPECT_GT(count(rows, 0, 15), 0);
-  EXPECT_GT(count(rows, 15, 30), 0);
+  EXPECT_GT(count(rows, 0, 8), 0);  // upper line in the upper half, lower line low in the lower half
+  EXPECT_GT(count(rows, 22, 30), 0);
+  // A status replaces the first line only: the second stays below it.
+  window_.SetStatus(IDS_APPLYING);
+  rows = litRows();
+  EXPECT_GT(count(rows, 0, 8), 0);  // upper line in the upper half, lower line low in the lower half
+  EXPECT_GT(count(rows, 22, 30), 0);
+}
+
+TEST_F(SkinWindowTest, TooLongLineEndsWithAnEllipsis) {
+  // Upright strokes fill the text to its full height; the dots of an ellipsis sit on the base line only.
+  window_.SetProgressLine(0, std::string(300, 'l'));
+  const Pixels shown = Shown();
+  int top = kTextBottom, bottom = kTextTop, right = kTextLeft, rightInUpperHalf = kTextLeft;
+  auto lit = [&](int x, int y) { return (shown.at(x, y) & 0xFF) > 0x40; };
+  for (int y = kTextTop; y < kTextBottom; ++y)
+    for (int x = kTextLeft; x < kTextRight; ++x)
+      if (lit(x, y)) top = std::min(top, y), bottom = std::max(bottom, y), right = std::max(right, x);
+  ASSERT_LT(top, bottom);
+  for (int y = top; y < (top + bottom) / 2; ++y)
+    for (int x = kTextLeft; x < kTextRight; ++x)
+      if (lit(x, y)) rightInUpperHalf = std::max(rightInUpperHalf, x);
+  EXPECT_GE(right - rightInUpperHalf, 3) << "strokes run to x " << rightInUpperHalf << ", last lit pixel at " << right;
 }
 
 }  // namespace
