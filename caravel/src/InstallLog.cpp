@@ -58,9 +58,9 @@ void WriteLog(const char* format, ...) {
   try {
     if (LogPath().empty()) {
       const std::string folder = ReadSettingText(kDirectoriesKey, "PathName");
-      if (folder.empty()) return;
+      // A path that does not fit is no place for the log: cut short, it would name another file.
+      if (folder.empty() || folder.size() + sizeof kLogName - 1 > MAX_PATH) return;
       LogPath() = folder + kLogName;
-      if (LogPath().size() > MAX_PATH) LogPath().resize(MAX_PATH);
     }
     SYSTEMTIME now;
     GetLocalTime(&now);
