@@ -107,6 +107,8 @@ TEST(PackHeaderTest, AuthorNamesThatCouldLeaveTheirPlace) {
       {"..", false}, {"a..b", false}, {".", false}, {"a\\b", false}, {"a/b", false}, {"C:x", false},
       {std::string("a\0b", 3), false}, {"tab\there", false}, {"a\x7f", false}, {"a*", false}, {"a?b", false},
       {"a|b", false}, {"<a>", false}, {"\"a\"", false},
+      {"Anne.", false}, {"Anne ", false}, {"NUL", false}, {"con", false}, {"Aux.txt", false}, {"COM1", false},
+      {"lpt9", false}, {"COM0", true}, {"CONrad", true}, {"Con Smith", true}, {"vexel", true},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(IsSafeAuthorName(c.name), c.safe) << c.name;
