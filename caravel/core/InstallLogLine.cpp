@@ -13,10 +13,17 @@ std::string FormatLogLine(const LogTime& t, std::string_view message) {
   return line;
 }
 
-std::string RunIdText(std::uintptr_t runId) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(runId));
-  return text;
+std::string WithRunIdDigits(std::string_view format) {
+  std::string out;
+  for (std::size_t at = 0; at < format.size(); ++at) {
+    if (format[at] == '%' && at + 1 < format.size() && (format[at + 1] == '%' || format[at + 1] == 'p')) {
+      out += format[at + 1] == 'p' ? "%08X" : "%%";
+      ++at;
+    } else {
+      out += format[at];
+    }
+  }
+  return out;
 }
 
 }  // namespace caravel

@@ -16,7 +16,9 @@ struct LogTime {
 // "YYYY-MM-DD hh:mm:ss " followed by the message, cut at 511 characters.
 std::string FormatLogLine(const LogTime& time, std::string_view message);
 
-// The run identifier as printed at the start of almost every line: 8 upper-case hexadecimal digits.
-std::string RunIdText(std::uintptr_t runId);
+// The caller's format with every "%p" conversion made "%08X" ("%%" left alone): the run identifier at
+// the start of almost every line shows as 8 upper-case hexadecimal digits, whatever the C runtime makes
+// of pointers. The identifier is then passed as a 32-bit number.
+std::string WithRunIdDigits(std::string_view format);
 
 }  // namespace caravel

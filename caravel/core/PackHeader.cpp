@@ -1,6 +1,7 @@
 #include "PackHeader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace caravel {
@@ -17,6 +18,14 @@ void StoreLittle(std::uint32_t v, std::uint8_t* p) {
 // In 64 bits, so offset + length cannot wrap around.
 bool InsideBlock(std::uint32_t offset, std::uint32_t length, std::uint32_t blockLength) {
   return std::uint64_t{offset} + length <= blockLength;
+}
+
+// Names Windows takes for devices in any folder, with or without an extension ("NUL", "com1.txt").
+bool IsDeviceName(std::string_view name) {
+  std::string base(name.substr(0, name.find('.')));
+  for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+  return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) && base[3] >= '1' && base[3] <= '9';
 }
 
 }  // namespace
@@ -50,6 +59,9 @@ bool IsPackHeaderSound(const PackHeader& h) {
 
 bool IsSafeAuthorName(std::string_view author) {
   if (author == "." || author.find("..") != std::string_view::npos) return false;
+  // Windows drops trailing dots and blanks from file names: "Anne." would be Anne's folder and key.
+  if (!author.empty() && (author.back() == '.' || author.back() == ' ')) return false;
+  if (IsDeviceName(author)) return false;
   constexpr std::string_view kForbidden = "\\/:*?\"<>|";
   return std::none_of(author.begin(), author.end(), [&](char c) {
     const auto byte = static_cast<unsigned char>(c);

@@ -51,7 +51,8 @@ bool IsPackHeaderSound(const PackHeader& header);
 
 // Whether a name can serve as a registry value name, a file and folder name and part of a key container
 // name without leaving its place: no path separators, no ':', no "..", no control characters, none of
-// the characters file names cannot hold, not "." alone. An empty name is allowed.
+// the characters file names cannot hold, no trailing dot or blank, no device name ("NUL", "COM1").
+// An empty name is allowed.
 bool IsSafeAuthorName(std::string_view author);
 
 // The parts of a header block, once IsPackHeaderSound has accepted its record.

@@ -21,25 +21,6 @@ std::string& LogPath() {
   return path;
 }
 
-// The C runtimes print "%p" differently; the log always shows 8 upper-case digits, so the pointer
-// conversions are rewritten as "%08X" of the same 32-bit argument.
-std::string WithRunIdDigits(const char* format) {
-  static_assert(sizeof(void*) == sizeof(unsigned), "the run identifier is printed as a 32-bit number");
-  std::string out;
-  for (const char* p = format; *p; ++p) {
-    if (p[0] == '%' && p[1] == '%') {
-      out += "%%";
-      ++p;
-    } else if (p[0] == '%' && p[1] == 'p') {
-      out += "%08X";
-      ++p;
-    } else {
-      out += *p;
-    }
-  }
-  return out;
-}
-
 HANDLE OpenLogWithRetries(const std::string& path, DWORD start) {
   for (;;) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -58,9 +39,9 @@ void WriteLog(const char* format, ...) {
   try {
     if (LogPath().empty()) {
       const std::string folder = ReadSettingText(kDirectoriesKey, "PathName");
-      if (folder.empty()) return;
+      // A path that does not fit is no place for the log: cut short, it would name another file.
+      if (folder.empty() || folder.size() + sizeof kLogName - 1 > MAX_PATH) return;
       LogPath() = folder + kLogName;
-      if (LogPath().size() > MAX_PATH) LogPath().resize(MAX_PATH);
     }
     SYSTEMTIME now;
     GetLocalTime(&now);
@@ -69,6 +50,7 @@ void WriteLog(const char* format, ...) {
     char message[kMaxLogMessageChars + 1];
     va_list args;
     va_start(args, format);
+    static_assert(sizeof(void*) == sizeof(unsigned), "the run identifier is printed as a 32-bit number");
     std::vsnprintf(message, sizeof message, WithRunIdDigits(format).c_str(), args);
     va_end(args);
     const std::string line = FormatLogLine({now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond},

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <shlobj.h>
+#include <wincrypt.h>
 #include <wininet.h>
 
 #include <vector>
@@ -23,6 +24,18 @@ std::string SystemMessage(DWORD code) {
     return "error " + std::to_string(code);
   }
   return text;
+}
+
+// Whether CryptoAPI takes the bytes as a public key: a well-shaped blob may still carry a key size the
+// provider refuses, and a stored key is never fetched again.
+bool ImportsAsPublicKey(const std::vector<std::uint8_t>& blob) {
+  HCRYPTPROV provider = 0;
+  if (!CryptAcquireContextA(&provider, nullptr, MS_DEF_PROV_A, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT)) return false;
+  HCRYPTKEY key = 0;
+  const bool imported = CryptImportKey(provider, blob.data(), static_cast<DWORD>(blob.size()), 0, 0, &key);
+  if (imported) CryptDestroyKey(key);
+  CryptReleaseContext(provider, 0);
+  return imported;
 }
 
 }  // namespace
@@ -79,7 +92,7 @@ std::string DownloadKey(const std::string& address, const std::string& keyPath) 
       if (key.size() >= kKeyFileLimit) return "the answer is too large for a key";
     }
   }
-  if (!IsRsaPublicKeyBlob(key)) return "the answer is not a public key";
+  if (!IsRsaPublicKeyBlob(key) || !ImportsAsPublicKey(key)) return "the answer is not a public key";
   if (!MoveFileExA(staged, keyPath.c_str(), MOVEFILE_REPLACE_EXISTING)) return SystemMessage(GetLastError());
   pending.Keep();
   return "OK";

@@ -77,13 +77,14 @@ std::string ElementName(const fs::path& relative) {
 }
 
 // The stream's own name inside its storage only appears in the installer's log lines; it is the file
-// name when that fits a compound-file entry, else a numbered one.
-std::string StreamName(const std::string& elementName, std::size_t index, std::set<std::string>& used) {
+// name when that fits a compound-file entry and is still free, else the next free numbered one. Names
+// must differ within a storage, or one entry hides the other.
+std::string StreamName(const std::string& elementName, std::size_t& index, std::set<std::string>& used) {
   std::string name = elementName;
   std::replace(name.begin(), name.end(), '\\', '_');
-  if (name.size() > kMaxStreamNameChars || used.count(name)) {
+  while (name.size() > kMaxStreamNameChars || used.count(name)) {
     char numbered[16];
-    std::snprintf(numbered, sizeof numbered, "E%05zu", index);
+    std::snprintf(numbered, sizeof numbered, "E%05zu", index++);
     name = numbered;
   }
   used.insert(name);
@@ -100,7 +101,7 @@ void WriteStorage(GsfOutfile* root, const fs::path& folder) {
   for (const fs::path& relative : FilesBelow(folder)) {
     const std::vector<std::uint8_t> content = lhsign::ReadFileBytes((folder / relative).string());
     const std::string elementName = ElementName(relative);
-    const std::string streamName = StreamName(elementName, index++, used);
+    const std::string streamName = StreamName(elementName, index, used);
     if (storageName == kTextStorage) {
       WriteStream(GSF_OUTFILE(storage.get()), streamName, content);
     } else {
@@ -120,19 +121,22 @@ std::vector<std::uint8_t> BuildCompoundFile(const std::string& folder) {
   GOwned<GsfOutput> memory(gsf_output_memory_new());
   GOwned<GsfOutfile> root(gsf_outfile_msole_new(memory.get()));
   if (!root) throw PackError("cannot start a compound file");
+  std::set<std::string> used;  // the root's entry names so far
+  std::size_t index = 0;
   for (const fs::path& entry : SortedEntries(folder)) {
     const std::string name = entry.filename().string();
     if (fs::is_directory(entry)) {
+      used.insert(name);
       WriteStorage(root.get(), entry);
     } else if (fs::is_regular_file(entry)) {
       const std::vector<std::uint8_t> content = lhsign::ReadFileBytes(entry.string());
       const bool text = std::find(std::begin(kTextStreams), std::end(kTextStreams), name) != std::end(kTextStreams);
       if (text) {
+        used.insert(name);
         WriteStream(root.get(), name, content);
       } else {
         const std::string element = caravel::EncodeElementStream(name, content);
-        std::set<std::string> used;
-        WriteStream(root.get(), StreamName(name, 0, used),
+        WriteStream(root.get(), StreamName(name, index, used),
                     std::span(reinterpret_cast<const std::uint8_t*>(element.data()), element.size()));
       }
     }

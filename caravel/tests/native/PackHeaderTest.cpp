@@ -2,6 +2,7 @@
 // small text rules of the installer.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -106,6 +107,8 @@ TEST(PackHeaderTest, AuthorNamesThatCouldLeaveTheirPlace) {
       {"..", false}, {"a..b", false}, {".", false}, {"a\\b", false}, {"a/b", false}, {"C:x", false},
       {std::string("a\0b", 3), false}, {"tab\there", false}, {"a\x7f", false}, {"a*", false}, {"a?b", false},
       {"a|b", false}, {"<a>", false}, {"\"a\"", false},
+      {"Anne.", false}, {"Anne ", false}, {"NUL", false}, {"con", false}, {"Aux.txt", false}, {"COM1", false},
+      {"lpt9", false}, {"COM0", true}, {"CONrad", true}, {"Con Smith", true}, {"vexel", true},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(IsSafeAuthorName(c.name), c.safe) << c.name;
@@ -180,8 +183,24 @@ TEST(InstallLogLineTest, StampAndCut) {
   EXPECT_EQ(FormatLogLine(t, "[0012FF7C] Sig OK\r\n"), "2026-03-07 09:05:01 [0012FF7C] Sig OK\r\n");
   const std::string line = FormatLogLine(t, std::string(600, 'm'));
   EXPECT_EQ(line.size(), 20u + 511u);
-  EXPECT_EQ(RunIdText(0x12FF7C), "0012FF7C");
-  EXPECT_EQ(RunIdText(0xDEADBEEF), "DEADBEEF");
+}
+
+TEST(InstallLogLineTest, RunIdentifierShowsAsEightHexDigits) {
+  const struct {
+    const char* format;
+    const char* rewritten;
+  } kCases[] = {
+      {"[%p] Author = '%s'\r\n", "[%08X] Author = '%s'\r\n"},
+      {"---------------[%p]--------------\r\n", "---------------[%08X]--------------\r\n"},
+      {"100%% %p", "100%% %08X"},
+      {"%%p stays", "%%p stays"},
+      {"%d%p%s", "%d%08X%s"},
+      {"ends with %", "ends with %"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(WithRunIdDigits(c.format), c.rewritten) << c.format;
+  char line[64];
+  std::snprintf(line, sizeof line, WithRunIdDigits("[%p] x").c_str(), 0x12FF7Cu);
+  EXPECT_STREQ(line, "[0012FF7C] x");
 }
 
 TEST(LanguageChoiceTest, SettingFirstThenCountry) {

@@ -57,6 +57,7 @@ TEST_F(AuthorTrustTest, OtherAuthorIsAskedUntilTrustedOnThisHost) {
   EXPECT_EQ(seen[0].message, "This package has been signed by:");
   EXPECT_EQ(seen[0].author, "Vexel");
   EXPECT_TRUE(seen[0].authorInfoEnabled);
+  EXPECT_EQ(seen[0].icon, LoadIcon(GetModuleHandleA(nullptr), MAKEINTRESOURCE(131)));
   EXPECT_TRUE(Logged("[%p] Made trusted 'Vexel'\r\n"));
   caravel::AuthorToken stored{};
   ASSERT_TRUE(caravel::ReadSettingBinary(caravel::kTrustedAuthorsKey, "Vexel", stored));
@@ -100,6 +101,7 @@ TEST_F(AuthorTrustTest, UnsignedPackShowsBothWarnings) {
   EXPECT_EQ(seen[0].message, kUnsignedText);
   EXPECT_EQ(seen[1].title, "Important Warning");
   EXPECT_EQ(seen[1].message, kNoKeyText);
+  for (const SeenDialog& dialog : seen) EXPECT_EQ(dialog.icon, LoadIcon(nullptr, IDI_WARNING));
   EXPECT_EQ(Messages(), (std::vector<std::string>{"[%p] Warn: No sig\r\n", "[%p] Author = 'Anne'\r\n",
                                                   "[%p] CVS negative\r\n", "[%p] Warn no key\r\n"}));
   EXPECT_FALSE(QuitPosted());

@@ -28,6 +28,9 @@ BOOL CALLBACK CollectStatic(HWND child, LPARAM context) {
   GetClassNameA(child, className, sizeof className);
   const LONG id = GetDlgCtrlID(child);
   auto* seen = reinterpret_cast<SeenDialog*>(context);
+  if (lstrcmpiA(className, "Static") == 0 && !seen->icon && (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+    seen->icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
+  }
   if (lstrcmpiA(className, "Static") == 0 && seen->message.empty() && (id == 1010 || id == 0xFFFF || id == 100)) {
     seen->message = TextOf(child);
   }
@@ -70,6 +73,7 @@ void DialogAnswerer::Watch() {
     SeenDialog seen;
     seen.title = TextOf(dialog);
     EnumChildWindows(dialog, CollectStatic, reinterpret_cast<LPARAM>(&seen));
+    seen.owned = GetWindow(dialog, GW_OWNER) != nullptr;
     if (HWND author = GetDlgItem(dialog, 1012)) seen.author = TextOf(author);
     if (HWND info = GetDlgItem(dialog, 1007)) seen.authorInfoEnabled = IsWindowEnabled(info);
     std::vector<int> clicks;

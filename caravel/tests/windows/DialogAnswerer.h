@@ -18,6 +18,8 @@ struct SeenDialog {
   std::string message;  // control 1010, or the message box text
   std::string author;   // control 1012, when present
   bool authorInfoEnabled = false;
+  HICON icon = nullptr;  // what its icon control shows
+  bool owned = false;    // whether it has an owner window
 };
 
 class DialogAnswerer {

@@ -68,6 +68,26 @@ TEST_F(InstallLogTest, NoInstallationFolderNoLog) {
   EXPECT_EQ(Messages(), std::vector<std::string>{"[%p] kept\r\n"});
 }
 
+TEST_F(InstallLogTest, InstallationPathTooLongForTheLogNoLog) {
+  // Cut at 260 characters, this path would name a file inside the test folder.
+  const std::string longFolder = folder + std::string(300, 'a') + "\\";
+  caravel::WriteSettingText(caravel::kDirectoriesKey, "PathName", longFolder);
+  caravel::ForgetLogPath();
+  caravel::WriteLog("[%p] nowhere\r\n", run.id);
+  caravel::WriteSettingText(caravel::kDirectoriesKey, "PathName", folder);
+  caravel::ForgetLogPath();
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+  std::vector<std::string> entries;
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      if (std::string(found.cFileName) != "." && std::string(found.cFileName) != "..") entries.push_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+  EXPECT_TRUE(entries.empty()) << entries.front().substr(0, 40);
+}
+
 TEST_F(InstallLogTest, RegistryForms) {
   const char* sub = "CaravelTest";
   EXPECT_EQ(caravel::ReadSettingText(sub, "missing", "fallback"), "fallback");

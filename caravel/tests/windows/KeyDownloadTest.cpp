@@ -82,7 +82,10 @@ TEST_F(KeyDownloadTest, DownloadResults) {
   EXPECT_EQ(ReadFile(target), ReadFile(Fixture("author.blob")));
   // A failed download leaves an existing key as it was.
   EXPECT_EQ(caravel::DownloadKey(server + "/PublicKeys/Nobody", target), "HTTP status 404");
-  EXPECT_EQ(caravel::DownloadKey(server + "/PublicKeys/Junk", target), "the answer is not a public key");
+  for (const char* answer : {"Junk", "Tiny", "Huge"}) {
+    EXPECT_EQ(caravel::DownloadKey(server + "/PublicKeys/" + answer, target), "the answer is not a public key")
+        << answer;
+  }
   EXPECT_EQ(ReadFile(target), ReadFile(Fixture("author.blob")));
   // Nothing listens on port 1.
   EXPECT_NE(caravel::DownloadKey("http://127.0.0.1:1/PublicKeys/Dora", target), "OK");

@@ -39,6 +39,13 @@ pack --author Junk --key author.pem content junk.vpz
 mkdir -p server/PublicKeys
 cp author.blob server/PublicKeys/Dora
 printf '<html><body>Key server maintenance</body></html>' >server/PublicKeys/Junk
+# Shaped like public-key blobs, with key sizes no provider takes: 256 bits, and 127832 bits in 15999 bytes.
+key_blob() {  # BITS_AS_4_OCTAL_ESCAPES MODULUS_BYTES
+  printf '\006\002\000\000\000\044\000\000RSA1'"$1"'\001\000\001\000'
+  head -c "$2" /dev/zero | tr '\0' '\253'
+}
+key_blob '\000\001\000\000' 32 >server/PublicKeys/Tiny
+key_blob '\130\363\001\000' 15979 >server/PublicKeys/Huge
 
 # A body large enough to take many inflation rounds.
 mkdir -p large/Textures

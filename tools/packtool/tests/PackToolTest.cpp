@@ -81,6 +81,26 @@ TEST_F(PackToolTest, SignedPackReadsBack) {
   EXPECT_EQ(listing, expected);
 }
 
+TEST_F(PackToolTest, LongAndClashingNamesEachKeepTheirOwnStream) {
+  Write(std::string(40, 'x'), "x");
+  Write(std::string(40, 'y'), "y");
+  Write("Textures/E00000", "e");
+  Write("Textures/" + std::string(40, 'z') + ".bmp", "z");
+  std::vector<std::string> listing;
+  for (const TreeEntry& e : ListTree(Inflate(ReadPack(MakePack(BuildCompoundFile(root_.string()),
+                                                               {"a", "", nullptr, {}})).body))) {
+    listing.push_back(std::string(2 * e.depth, ' ') + e.name + (e.elementName ? " -> " + *e.elementName : ""));
+  }
+  const std::vector<std::string> expected = {
+      "E00000 -> " + std::string(40, 'x'),
+      "E00001 -> " + std::string(40, 'y'),
+      "Textures",
+      "  E00000 -> E00000",
+      "  E00001 -> " + std::string(40, 'z') + ".bmp",
+  };
+  EXPECT_EQ(listing, expected);
+}
+
 TEST_F(PackToolTest, UnsignedPackWithPaddedHeader) {
   const auto file = MakePack(BuildCompoundFile(root_.string()), {"", "", nullptr, 16000});
   const PackContents pack = ReadPack(file);
