@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The client's side of the demo prefix: an installation folder published in the registry, and the
-# stand-in client running with its windows published, journaling what it receives.
-# Usage: client.sh start   (the stand-in ends with the prefix's wineserver)
+# The client's side of the demo prefix: an installation folder published in the registry, no client
+# to start left from an earlier run, and the stand-in client running with its window published,
+# journaling what it receives. The stand-in ends with the prefix's wineserver.
 set -uo pipefail
 . "$DEMO_ROOT/tools/demo/lib.sh"
 out=$DEMO_OUT/client
@@ -15,6 +15,11 @@ REGEDIT4
 
 [HKEY_CURRENT_USER\Software\vexel\Lumenhall\1.0\Directories]
 "PathName"="C:\\Lumenhall\\"
+
+[HKEY_CURRENT_USER\Software\vexel\Lumenhall\1.0\Selections]
+"CBHWND"=-
+"ExeToStart"=-
+"ExeToStart2"=-
 REG
 import_registry "$out/install.reg" || fail "could not write the installation folder to the registry"
 say "installation folder C:\\Lumenhall\\ (Directories\\PathName)"

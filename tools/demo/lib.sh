@@ -28,6 +28,21 @@ run_windows() {
   timeout -k 5 "$seconds" "$DEMO_ROOT/scripts/wine-run" "$DEMO_WINE" "$@" >"$out" 2>&1 </dev/null
 }
 
+# Like run_windows, with Wine's debug-string channel on: OUT also gets the program's
+# OutputDebugString lines, which debug_strings extracts.
+run_windows_traced() {
+  local seconds=$1 out=$2
+  shift 2
+  # shellcheck source=../../scripts/wine-env
+  (. "$DEMO_ROOT/scripts/wine-env" "$DEMO_WINE" &&
+   WINEDEBUG=-all,+debugstr exec timeout -k 5 "$seconds" wine "$@" </dev/null >"$out" 2>&1)
+}
+
+# The OutputDebugString texts in a run_windows_traced output.
+debug_strings() {
+  sed -n 's/^.*:debugstr:OutputDebugStringA "\(.*\)"$/\1/p' "$1" | sed 's/\\n$//'
+}
+
 # Imports a .reg file into the prefix.
 import_registry() {
   # shellcheck source=../../scripts/wine-env

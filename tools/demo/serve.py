@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Serves a folder over HTTP on 127.0.0.1 for the demo. Writes its port to --port-file once listening
-and one line per request to --requests before answering. --hold PATH=SECONDS delays the answer to
-one path, so a window waiting for it can be looked at."""
+and each request line to --requests before answering. --hold PATH=SECONDS sends the head for that
+path at once and its body only after SECONDS, so a program waiting for it can be looked at (a late
+head would be taken for a missing one)."""
 import argparse
 import functools
 import http.server
@@ -16,11 +17,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def do_GET(self):
         with open(self.requests_file, "a") as f:
-            f.write(f"GET {self.path}\n")
-        delay = self.holds.get(self.path)
-        if delay:
-            time.sleep(delay)
-        super().do_GET()
+            f.write(self.requestline + "\n")
+        body = self.send_head()
+        if body is None:
+            return
+        try:
+            self.wfile.flush()
+            time.sleep(self.holds.get(self.path, 0))
+            self.copyfile(body, self.wfile)
+        finally:
+            body.close()
 
     def log_message(self, format, *args):
         sys.stderr.write("%s\n" % (format % args))

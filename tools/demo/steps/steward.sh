@@ -8,13 +8,14 @@ out=$DEMO_OUT/steward
 rm -rf "$out"
 mkdir -p "$out/site"
 trap 'stop_server "$out/server"' EXIT
-hold_seconds=5
+hold_seconds=4
 
 # The description names the renderer this build made, by its digest, as the one to patch.
 "$DEMO_HOSTBIN/stewardlint" digest "$DEMO_WINBIN/Lantern.dll" >"$out/digest.txt" 2>&1 ||
   fail "stewardlint digest (output: $out/digest.txt)"
 lantern_digest=$(cut -d' ' -f1 "$out/digest.txt")
-cat >"$out/site/01UPDATE.HTM" <<DESC
+# Windows line ends: the updater's lexer ends words at CR, not LF.
+sed 's/$/\r/' >"$out/site/01UPDATE.HTM" <<DESC
 ; Lumenhall update description
 INSTALL "Lumenhall 2"
 START _adv.exe
@@ -44,16 +45,19 @@ rm -rf "$install/UPDATE"
 say "description server on http://127.0.0.1:80; SERVERS.DAT names 127.0.0.1"
 
 say "Steward.exe: the skinned window, then the server search"
-run_windows 90 "$out/steward.out" "$DEMO_WINBIN/Steward.exe" &
+run_windows_traced 90 "$out/steward.out" "$DEMO_WINBIN/Steward.exe" &
 steward=$!
-if ! wait_for_line "$out/server/requests.log" '^GET /01UPDATE.HTM' 30; then
+if ! wait_for_line "$out/server/requests.log" '^GET /+01UPDATE.HTM' 30; then
   kill "$steward" 2>/dev/null
   fail "Steward did not ask for the description"
 fi
-sleep 1  # the server holds its answer; the window shows its status meanwhile
+sleep 1  # the server holds the description back; the window stays up meanwhile
 screenshot "$out/steward-window.png" || say "(no screenshot: import failed)"
 wait "$steward"
 status=$?
+debug_strings "$out/steward.out" >"$out/updater.log"
+say "the updater's log:"
+show "$out/updater.log"
 say "server requests:"
 show "$out/server/requests.log"
 [ $status -eq 0 ] || fail "Steward.exe exited with $status"
