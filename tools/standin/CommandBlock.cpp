@@ -9,11 +9,12 @@ namespace {
 // Owns a handle duplicated out of the caller's process and the view mapped from it.
 class MappedBlock {
  public:
-  MappedBlock(DWORD processId, HANDLE remote) {
+  // `viewBytes` 0 maps the whole block.
+  MappedBlock(DWORD processId, HANDLE remote, DWORD viewBytes) {
     HANDLE process = OpenProcess(PROCESS_DUP_HANDLE, FALSE, processId);
     if (!process) return;
     if (DuplicateHandle(process, remote, GetCurrentProcess(), &mapping_, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
-      view_ = static_cast<char*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, kCommandViewBytes));
+      view_ = static_cast<char*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, viewBytes));
     } else {
       mapping_ = nullptr;
     }
@@ -36,7 +37,8 @@ class MappedBlock {
 
 std::string AnswerCommand(DWORD callerProcessId, HANDLE callerMapping, const Options& options) {
   if (options.commandMode == CommandMode::Ignore) return {};
-  MappedBlock block(callerProcessId, callerMapping);
+  const bool wholeBlock = options.commandMode == CommandMode::FillBlock;
+  MappedBlock block(callerProcessId, callerMapping, wholeBlock ? 0 : kCommandViewBytes);
   char* view = block.view();
   if (!view) return {};
   const std::string command(view, std::find(view, view + kCommandViewBytes, '\0'));
@@ -60,6 +62,12 @@ std::string AnswerCommand(DWORD callerProcessId, HANDLE callerMapping, const Opt
       // A misbehaving client: the whole view written, no terminator anywhere.
       std::memset(view, 'x', kCommandViewBytes);
       break;
+    case CommandMode::FillBlock: {
+      // Worse still: every byte of the block written, far past the caller's view.
+      MEMORY_BASIC_INFORMATION region{};
+      if (VirtualQuery(view, &region, sizeof region) == sizeof region) std::memset(view, 'x', region.RegionSize);
+      break;
+    }
   }
   return command;
 }

@@ -131,6 +131,7 @@ LRESULT ClientMessage(HWND window, Role role, UINT message, WPARAM wParam, LPARA
       if (role == Role::Communicator && o.queryAnswer == QueryAnswer::Other) return 0;
       return role == Role::Communicator || role == Role::Responder ? o.communicatorConfirmAnswer : 0;
     case kAvailabilityMessage:
+      if (role == Role::Communicator && o.availabilityHangMs) Sleep(o.availabilityHangMs);
       return 1;
     default:
       return 0;

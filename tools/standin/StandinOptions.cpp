@@ -54,6 +54,7 @@ bool ParseCommandMode(const std::string& text, Options& options) {
   else if (text == "clear") options.commandMode = CommandMode::Clear;
   else if (text == "ignore") options.commandMode = CommandMode::Ignore;
   else if (text == "fill") options.commandMode = CommandMode::Fill;
+  else if (text == "fill-block") options.commandMode = CommandMode::FillBlock;
   else if (text.rfind("reply:", 0) == 0) {
     options.commandMode = CommandMode::Reply;
     options.replyText = text.substr(6);
@@ -101,6 +102,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     else if (name == "--confirm-answer") ok = ParseNumber(value, 16, options.confirmAnswer);
     else if (name == "--communicator-confirm-answer") ok = ParseNumber(value, 16, options.communicatorConfirmAnswer);
     else if (name == "--command") ok = ParseCommandMode(value, options);
+    else if (name == "--availability-hang") ok = ParseNumber(value, 10, options.availabilityHangMs);
     else if (name == "--journal") options.journalPath = value;
     else if (name == "--ready") options.readyPath = value;
     else if (name == "--lifetime") ok = ParseNumber(value, 10, options.lifetimeMs);

@@ -10,7 +10,7 @@
 namespace standin {
 
 enum class QueryAnswer { Self, Zero, Dead, Other };
-enum class CommandMode { Echo, Reply, Clear, Ignore, Fill, Hang };
+enum class CommandMode { Echo, Reply, Clear, Ignore, Fill, FillBlock, Hang };
 
 struct Options {
   bool basic = false;
@@ -29,6 +29,7 @@ struct Options {
   CommandMode commandMode = CommandMode::Echo;
   std::string replyText;
   std::uint32_t hangMs = 0;
+  std::uint32_t availabilityHangMs = 0;  // the communicator's wait before answering an availability
   std::string journalPath;
   std::string readyPath;
   std::uint32_t lifetimeMs = 600000;  // a stand-in left behind by a failed test goes away by itself
@@ -51,7 +52,9 @@ inline constexpr char kUsage[] =
     "  --query-delay MS        wait before answering a query\n"
     "  --confirm-answer HEX    client confirm answer (default 777)\n"
     "  --communicator-confirm-answer HEX   (default 9721)\n"
-    "  --command MODE          echo|clear|ignore|fill|reply:TEXT|hang:MS for shared-memory commands\n"
+    "  --command MODE          echo|clear|ignore|fill|fill-block|reply:TEXT|hang:MS for shared-memory\n"
+    "                          commands (fill: the 4099-byte view, fill-block: the whole block, no terminator)\n"
+    "  --availability-hang MS  the communicator waits MS before answering an availability message\n"
     "  --journal FILE          append one line per message received\n"
     "  --ready FILE            write the window handles and process id once up\n"
     "  --lifetime MS           quit by itself after MS (default 600000)\n";

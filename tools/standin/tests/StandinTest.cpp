@@ -73,6 +73,21 @@ TEST(StandinTest, FillLeavesNoTerminatorInTheView) {
   EXPECT_EQ(result.reply, std::string(kViewBytes, 'x'));
 }
 
+TEST(StandinTest, FillBlockWritesPastTheViewToTheEndOfTheBlock) {
+  StandinProcess client("--publish none --command fill-block");
+  ASSERT_TRUE(client.ready());
+  HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kBlockBytes, nullptr);
+  const char* block = static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+  ASSERT_NE(block, nullptr);
+  DWORD_PTR answer = 0;
+  EXPECT_NE(SendMessageTimeoutA(client.window("advanced"), kCommandMessage, GetCurrentProcessId(),
+                                reinterpret_cast<LPARAM>(mapping), SMTO_ABORTIFHUNG, 5000, &answer), 0);
+  EXPECT_EQ(block[kViewBytes], 'x');
+  EXPECT_EQ(block[kBlockBytes - 1], 'x');
+  UnmapViewOfFile(block);
+  CloseHandle(mapping);
+}
+
 TEST(StandinTest, HungClientTimesOut) {
   StandinProcess client("--publish none --command hang:3000");
   ASSERT_TRUE(client.ready());
