@@ -20,8 +20,8 @@ show "$out/cscript.out"
 [ $status -eq 0 ] || fail "cscript exited with $status"
 grep -q '= "Welcome to the Reading room"' "$out/cscript.out" || fail "the client's reply did not come back"
 
-say "the stand-in client's journal:"
-grep -a "command=" "$journal" >"$out/journal-commands.txt"
-show "$out/journal-commands.txt"
-grep -q "enter Reading room" "$out/journal-commands.txt" || fail "the stand-in did not receive the command"
+say "the stand-in client's journal (window, message, wParam, lParam): handshakes, then the command"
+cp "$journal" "$out/journal.txt"
+show "$out/journal.txt"
+grep -q "command=42(enter Reading room)" "$out/journal.txt" || fail "the stand-in did not receive the command"
 exit 0
