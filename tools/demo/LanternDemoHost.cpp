@@ -1,7 +1,8 @@
 // Lantern demo host: plays the client for a few seconds and prints what the renderer answers. It links
-// Lantern.dll by name, opens a window, checks support, starts the renderer with a trace callback,
-// resizes, sets a camera over a small room and asks where things land and which furniture is in view.
-// Exit code 0 when every answer is the one a working renderer gives.
+// Lantern.dll by name, opens a window and fills the init record as the renderer tests do, checks
+// support, starts the renderer with a printing trace callback, resizes, sets a camera over a small
+// room and asks where things land and which furniture is in view. Exit code 0 when every answer is the
+// one a working renderer gives.
 #include <windows.h>
 
 #include <cmath>
@@ -10,11 +11,11 @@
 #include <cstring>
 #include <string>
 
+#include "TestClient.h"
 #include "lantern/Lantern.h"
 
 namespace {
 
-constexpr char kWindowClass[] = "LanternDemoHost";
 constexpr int kStartWidth = 640;
 constexpr int kStartHeight = 480;
 constexpr int kWidth = 800;
@@ -46,34 +47,9 @@ void __stdcall PrintTrace(const char* text) {
   Say("  trace: %s\n", line.c_str());
 }
 
-// The client's other callbacks: this host has no textures, sides, meshes or parts to offer.
-std::uint32_t __stdcall NoTexture(std::uint32_t, std::uint32_t*, std::int32_t) { return 0; }
-std::int32_t __stdcall NoPoints(std::uint32_t) { return 0; }
-std::int32_t __stdcall NoPoint(std::uint32_t, std::int32_t, lantern::Vec3*) { return 0; }
-std::uint32_t __stdcall NoFlags(std::uint32_t) { return 0; }
-std::int32_t __stdcall NoMesh(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t*, void*) { return 0; }
-std::int32_t __stdcall NoPartValue(std::uint32_t, float*) { return 0; }
-
 void PumpMessages() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-}
-
-// A top-level window whose client area is width x height.
-HWND OpenWindow(int width, int height) {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = kWindowClass;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  if (!RegisterClassA(&wc)) return nullptr;
-  RECT rect{0, 0, width, height};
-  AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
-  HWND window = CreateWindowA(kWindowClass, "Lantern demo host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                              rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
-  PumpMessages();
-  return window;
 }
 
 void ResizeClientArea(HWND window, int width, int height) {
@@ -124,38 +100,25 @@ int Run() {
   Say("CheckSupport() = %d (%s)\n", support, SupportText(support));
   Expect(support == lantern::kSupported || support == lantern::kSupportedNamedCard, "Direct3D 8 is usable");
 
-  HWND window = OpenWindow(kStartWidth, kStartHeight);
-  if (!window) {
+  lantern::test::TestWindow window(kStartWidth, kStartHeight);
+  if (!window.Handle()) {
     Say("could not open the host window\n");
     return 1;
   }
   Say("Window %dx%d opened\n", kStartWidth, kStartHeight);
 
   lantern::Rect32 sizeRect{-1, -1, -1, -1};
-  lantern::InitRecord record{};
-  record.Window = window;
-  record.PosTexBufferVertices = 1000;
-  record.LitBufferVertices = 1000;
-  record.ResolveTexture = NoTexture;
-  record.SizeRect = &sizeRect;
-  record.Trace = PrintTrace;
-  record.SidePointCount = NoPoints;
-  record.SidePoint = NoPoint;
-  record.SideFlags = NoFlags;
-  record.MeshQuery = NoMesh;
-  record.PartQuery = NoPartValue;
+  lantern::InitRecord record = lantern::test::MakeRecord(window.Handle(), &sizeRect);
+  record.Trace = PrintTrace;  // printed as it comes rather than collected
 
   Say("Init(window, trace callback):\n");
   const std::int32_t started = Init(&record);
   Say("Init() = %d\n", started);
   Expect(started == 1, "Init starts the renderer");
   Expect(g_deviceTraced, "Init traces the device it made");
-  if (started != 1) {
-    DestroyWindow(window);
-    return 1;
-  }
+  if (started != 1) return 1;
 
-  ResizeClientArea(window, kWidth, kHeight);
+  ResizeClientArea(window.Handle(), kWidth, kHeight);
   const std::int32_t resized = SetSize(kWidth, kHeight);
   Say("Window enlarged; SetSize(%d, %d) = %d, size rectangle (%d, %d, %d, %d)\n", kWidth, kHeight, resized,
       sizeRect.left, sizeRect.top, sizeRect.right, sizeRect.bottom);
@@ -193,7 +156,6 @@ int Run() {
   const std::int32_t exited = Exit();
   Say("Exit() = %d\n", exited);
   Expect(exited == 1, "Exit answers 1");
-  DestroyWindow(window);
 
   Say("%s\n", g_failures == 0 ? "Lantern answered as expected" : "Lantern gave unexpected answers");
   return g_failures == 0 ? 0 : 1;

@@ -33,7 +33,7 @@ run_windows() {
 run_windows_traced() {
   local seconds=$1 out=$2
   shift 2
-  # shellcheck source=../../scripts/wine-env
+  # shellcheck source=/dev/null
   (. "$DEMO_ROOT/scripts/wine-env" "$DEMO_WINE" &&
    WINEDEBUG=-all,+debugstr exec timeout -k 5 "$seconds" wine "$@" </dev/null >"$out" 2>&1)
 }
@@ -45,7 +45,7 @@ debug_strings() {
 
 # Imports a .reg file into the prefix.
 import_registry() {
-  # shellcheck source=../../scripts/wine-env
+  # shellcheck source=/dev/null
   (. "$DEMO_ROOT/scripts/wine-env" "$DEMO_WINE" &&
    timeout -k 5 60 wine regedit /S "$(winpath "$1")" </dev/null >/dev/null 2>&1)
 }

@@ -55,7 +55,7 @@ say "key server requests:"
 show "$out/key-server/requests.log"
 
 cached=$(find "$(drive_c)/users" -path '*/vexel/PublicKeys/vexel' 2>/dev/null | head -n 1)
-[ -n "$cached" ] && cmp -s "$cached" "$out/author.blob" || fail "the author's key was not cached"
+if [ -z "$cached" ] || ! cmp -s "$cached" "$out/author.blob"; then fail "the author's key was not cached"; fi
 say "the downloaded key is cached in ${cached#"$(drive_c)/"}"
 grep -q "Sig OK" "$out/L2Install.Log" || fail "the signature was not accepted"
 grep -q "Decomp to '" "$out/L2Install.Log" || fail "the pack was not inflated"
