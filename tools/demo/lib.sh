@@ -84,8 +84,14 @@ start_server() {
   rm -f "$state/port"
   python3 "$DEMO_ROOT/tools/demo/serve.py" --root "$root" --port-file "$state/port" \
     --requests "$state/requests.log" "$@" </dev/null >"$state/server.log" 2>&1 &
-  echo $! >"$state/pid"
-  wait_for_file "$state/port" 10
+  local pid=$! i
+  echo "$pid" >"$state/pid"
+  for ((i = 0; i < 100; i++)); do
+    [ -s "$state/port" ] && return 0
+    kill -0 "$pid" 2>/dev/null || return 1  # it could not listen
+    sleep 0.1
+  done
+  return 1
 }
 
 stop_server() {

@@ -52,7 +52,7 @@ if ! wait_for_line "$out/server/requests.log" '^GET /+01UPDATE.HTM' 30; then
   fail "Steward did not ask for the description"
 fi
 sleep 1  # the server holds the description back; the window stays up meanwhile
-screenshot "$out/steward-window.png" || say "(no screenshot: import failed)"
+screenshot "$out/steward-window.png" || fail "no screenshot: import failed"
 wait "$steward"
 status=$?
 debug_strings "$out/steward.out" >"$out/updater.log"
