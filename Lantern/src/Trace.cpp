@@ -4,13 +4,16 @@
 #include <cstdio>
 
 #include "LibraryState.h"
-#include "Renderer.h"
+#include "lantern/Lantern.h"
 
 namespace lantern {
 
 void TraceLine(const char* format, ...) {
-  const Renderer* renderer = CurrentRenderer();
-  if (!renderer || !renderer->Record().Trace) return;
+  // The callback comes from the library's copy of the record, never through the renderer: Exit and
+  // CheckSupport trace after a destructor that threw, when the renderer's memory is already freed.
+  if (!CurrentRenderer()) return;
+  const TraceFn trace = LibraryRecord().Trace;
+  if (!trace) return;
   char line[kTraceBufferSize];
   va_list args;
   va_start(args, format);
@@ -18,7 +21,7 @@ void TraceLine(const char* format, ...) {
   va_end(args);
   if (written < 0) return;
   line[sizeof line - 1] = '\0';
-  renderer->Record().Trace(line);
+  trace(line);
 }
 
 void TraceFailure(HRESULT code) { TraceLine("F DX8 0x%x %d\n", static_cast<unsigned>(code), 1); }

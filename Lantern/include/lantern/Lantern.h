@@ -63,6 +63,7 @@ struct Rect32 {
   std::int32_t bottom;
 };
 static_assert(sizeof(Rect32) == 16);
+static_assert(offsetof(Rect32, top) == 4 && offsetof(Rect32, right) == 8 && offsetof(Rect32, bottom) == 12);
 
 // Filled by the client and copied by Init; the client's copy may be discarded afterwards.
 struct InitRecord {

@@ -36,7 +36,7 @@ struct Box {
   float maxZ;
 };
 static_assert(sizeof(Box) == 24);
-static_assert(offsetof(Box, minX) == 0 && offsetof(Box, minZ) == 8 && offsetof(Box, maxX) == 12 &&
-              offsetof(Box, maxZ) == 20);
+static_assert(offsetof(Box, minX) == 0 && offsetof(Box, minY) == 4 && offsetof(Box, minZ) == 8 &&
+              offsetof(Box, maxX) == 12 && offsetof(Box, maxY) == 16 && offsetof(Box, maxZ) == 20);
 
 }  // namespace lantern

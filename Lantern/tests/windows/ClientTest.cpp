@@ -239,7 +239,7 @@ TEST_F(LanternClient, SetSizeIgnoresSmallSizesAndReportsTheNewSize) {
   struct Case {
     std::int32_t width, height;
   };
-  for (const Case& c : {Case{100, 600}, Case{100, 64}, Case{800, 600}}) {
+  for (const Case& c : {Case{100, 600}, Case{100, 64}, Case{128, 50}, Case{800, 600}}) {
     ASSERT_EQ(dll.SetSize(c.width, c.height), 1) << c.width << "x" << c.height;
     EXPECT_EQ(sizeRect.left, 0);
     EXPECT_EQ(sizeRect.top, 0);

@@ -311,6 +311,33 @@ TEST_F(DeviceStartup, RestoreSetsTheDeviceStateAndFollowsTheFilteringSwitch) {
   EXPECT_FLOAT_EQ(view._43, -200.0f);  // kept across the reset
 }
 
+TEST_F(DeviceStartup, SignalTypesChangeOnlyTheirOwnSwitch) {
+  ASSERT_EQ(Start(), 1);
+  const Renderer& renderer = *CurrentRenderer();
+  struct Case {
+    std::int32_t type;
+    std::uint32_t value;
+    std::int32_t wantHighlight;
+    bool wantPointFiltering;
+  };
+  // Applied in order; each row shows the state after its call.
+  const Case cases[] = {
+      {3, 7, 7, false},
+      {5, 1, 7, true},
+      {6, 9, 7, true},
+      {99, 9, 7, true},
+      {4, 0x1234, 7, true},  // not a furniture object of ours: never followed
+      {7, 9, 7, true},
+      {5, 0, 7, false},
+      {3, 0xFFFFFFFF, -1, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(::Signal(c.type, c.value), 1) << c.type;
+    EXPECT_EQ(renderer.HighlightedElement(), c.wantHighlight) << c.type << " " << c.value;
+    EXPECT_EQ(Textures().pointFiltering, c.wantPointFiltering) << c.type << " " << c.value;
+  }
+}
+
 TEST_F(DeviceStartup, BufferCountsFromTheRecord) {
   struct Case {
     std::uint32_t posTexVertices;

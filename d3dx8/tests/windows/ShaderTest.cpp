@@ -139,11 +139,12 @@ TEST(FurShader, ShellColourAndHeightComeFromItsConstants) {
   const float shell[4] = {0.25f, 0.9f, 1.0f, 0.0f};
   const float ambient[4] = {0.2f, 0.1f, 0.0f, 1.0f};
   const float diffuse[4] = {0.4f, 0.3f, 0.2f, 1.0f};
-  const float unit[4] = {1, 0, 0, 0};
   d->SetVertexShaderConstant(9, shell, 1);
   d->SetVertexShaderConstant(10, ambient, 1);
   d->SetVertexShaderConstant(11, diffuse, 1);
-  d->SetVertexShaderConstant(12, unit, 1);
+  // The shader owns c0-c11 only; whatever the registers after them hold must not show.
+  const float stray[4] = {0, 5, 0, 0};
+  for (UINT reg = 12; reg < 16; ++reg) d->SetVertexShaderConstant(reg, stray, 1);
 
   // Drawn at alpha 0.9 over black.
   struct Case {
