@@ -3,7 +3,7 @@
 SHELL := /bin/bash
 FUZZ_SECONDS ?= 60
 
-.PHONY: all setup native mingw test test-native test-mingw fuzz clean
+.PHONY: all setup native mingw test test-native test-mingw fuzz demo clean
 
 all: mingw
 
@@ -30,6 +30,10 @@ test: test-native test-mingw
 # Runs every libFuzzer target of the native tree for FUZZ_SECONDS each.
 fuzz: native
 	scripts/run-fuzzers build/native $(FUZZ_SECONDS)
+
+# Walks through what each component does, in its own Wine prefix and Xvfb; outputs in build/demo.
+demo: mingw
+	scripts/demo
 
 clean:
 	rm -rf build
