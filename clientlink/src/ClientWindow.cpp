@@ -1,9 +1,10 @@
 #include "clientlink/ClientLink.h"
 #include "clientlink/Handshake.h"
 #include "clientlink/RegistryNames.h"
+#include "clientlink/WinHandles.h"
 
 #include "DecimalText.h"
-#include "RegistryKey.h"
+#include "RegistryValue.h"
 
 namespace clientlink {
 namespace {

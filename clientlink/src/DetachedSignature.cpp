@@ -1,6 +1,6 @@
 #include "clientlink/Signature.h"
+#include "clientlink/WinHandles.h"
 
-#include "FileHandle.h"
 #include "SignatureCheck.h"
 
 #include <array>
@@ -25,7 +25,7 @@ void LogLine(const SignatureLog& log, const char* line) {
 // Hashes the whole data file; false (and nothing logged) when its size is out of bounds or it cannot
 // be read, false with the line logged when hashing fails.
 bool HashDataFile(SignatureCheck& check, const char* dataPath, const SignatureLog& log) {
-  FileHandle data(dataPath);
+  const FileHandle data = FileHandle::OpenForReading(dataPath);
   const long long size = data.Size();
   if (size < 1 || size > kMaxSignedFileBytes) return false;
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
@@ -46,7 +46,7 @@ int VerifyDetachedSignature(const char* signaturePath, const char* dataPath, con
   std::array<std::uint8_t, kMaxSignatureFileBytes> signature;
   long signatureSize = 0;
   {
-    FileHandle file(signaturePath);
+    const FileHandle file = FileHandle::OpenForReading(signaturePath);
     if (file.Size() <= 0) return 0;
     signatureSize = file.Read(signature.data(), kMaxSignatureFileBytes);
     if (signatureSize <= 0) return 0;

@@ -1,7 +1,8 @@
 #include "clientlink/ClientLink.h"
 #include "clientlink/RegistryNames.h"
+#include "clientlink/WinHandles.h"
 
-#include "RegistryKey.h"
+#include "RegistryValue.h"
 
 #include <mmsystem.h>
 

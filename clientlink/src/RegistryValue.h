@@ -3,25 +3,6 @@
 
 namespace clientlink {
 
-// Owns an open registry key; closes it on every path.
-class RegistryKey {
- public:
-  RegistryKey() = default;
-  RegistryKey(const RegistryKey&) = delete;
-  RegistryKey& operator=(const RegistryKey&) = delete;
-  ~RegistryKey() {
-    if (key_) RegCloseKey(key_);
-  }
-
-  bool Open(HKEY root, const char* path, REGSAM access) {
-    return RegOpenKeyExA(root, path, 0, access, &key_) == ERROR_SUCCESS;
-  }
-  HKEY get() const { return key_; }
-
- private:
-  HKEY key_ = nullptr;
-};
-
 // Reads a string value into `buffer` the way the client values are read: ask the size, refuse a value
 // that does not fit, read it, and make sure the text is terminated inside the buffer.
 inline bool ReadStringValue(HKEY key, const char* name, char* buffer, DWORD bufferSize) {
