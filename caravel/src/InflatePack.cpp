@@ -31,8 +31,7 @@ class InflateStream {
 }  // namespace
 
 bool InflatePack(const char* packPath, DWORD bodyOffset, const char* tempPath) {
-  FileHandle in(CreateFileA(packPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                            nullptr));
+  FileHandle in = FileHandle::OpenForReading(packPath);
   if (!in.valid()) return false;
   if (bodyOffset > 0 && SetFilePointer(in.get(), static_cast<LONG>(bodyOffset), nullptr, FILE_BEGIN) ==
                             INVALID_SET_FILE_POINTER) {

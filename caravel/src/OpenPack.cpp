@@ -55,8 +55,7 @@ bool DecideTrust(const PackRun& run, const char* packPath) {
 }  // namespace
 
 bool OpenPack(PackRun& run, const char* packPath, DWORD& bodyOffset) {
-  FileHandle file(CreateFileA(packPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr));
+  FileHandle file = FileHandle::OpenForReading(packPath);
   if (!file.valid()) {
     WriteLog("[%p] Err: Open failed (%d)\r\n", run.id, static_cast<int>(GetLastError()));
     return false;

@@ -62,26 +62,20 @@ class CryptoCheck {
 
 // The key file whole, when it holds 1 to 15999 bytes.
 std::vector<std::uint8_t> ReadKeyFile(const std::string& path) {
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  LARGE_INTEGER size{};
-  if (!file.valid() || !GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0 ||
-      size.QuadPart >= static_cast<LONGLONG>(kKeyFileLimit)) {
-    return {};
-  }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
+  FileHandle file = FileHandle::OpenForReading(path.c_str());
+  const long long size = file.Size();
+  if (size <= 0 || size >= static_cast<long long>(kKeyFileLimit)) return {};
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
   if (file.Read(bytes.data(), static_cast<DWORD>(bytes.size())) != static_cast<long>(bytes.size())) return {};
   return bytes;
 }
 
 // The body bytes after the header block; empty when the body is empty or the file too large.
 std::vector<std::uint8_t> ReadBody(const char* packPath, DWORD headerLength) {
-  FileHandle file(CreateFileA(packPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr));
-  LARGE_INTEGER size{};
-  if (!file.valid() || !GetFileSizeEx(file.get(), &size)) return {};
-  if (size.QuadPart < static_cast<LONGLONG>(headerLength) + 1 || size.QuadPart > kMaxPackFileBytes) return {};
-  std::vector<std::uint8_t> body(static_cast<std::size_t>(size.QuadPart - headerLength));
+  FileHandle file = FileHandle::OpenForReading(packPath);
+  const long long size = file.Size();  // -1 when unknown, which the bound below refuses
+  if (size < static_cast<long long>(headerLength) + 1 || size > kMaxPackFileBytes) return {};
+  std::vector<std::uint8_t> body(static_cast<std::size_t>(size - headerLength));
   if (SetFilePointer(file.get(), static_cast<LONG>(headerLength), nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
       file.Read(body.data(), static_cast<DWORD>(body.size())) != static_cast<long>(body.size())) {
     return {};
@@ -93,8 +87,7 @@ std::vector<std::uint8_t> ReadBody(const char* packPath, DWORD headerLength) {
 
 bool VerifyPackSignature(const PackRun& run, const char* packPath) {
   const std::string keyPath = KeyDirectory(run.german) + run.author;
-  FileHandle probe(CreateFileA(keyPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileHandle probe = FileHandle::OpenForReading(keyPath.c_str());
   if (!probe.valid()) {
     const std::string address = KeyDownloadAddress(run.author);
     WriteLog("[%p] Dl Key '%s'\r\n", run.id, address.c_str());

@@ -4,28 +4,18 @@
 
 #include <vector>
 
+#include "clientlink/WinHandles.h"
+
 namespace caravel {
 namespace {
 
 // The sub-key, opened (or created) for one access and closed again on every path.
-class SettingsKey {
+class SettingsKey : public clientlink::RegistryKey {
  public:
   explicit SettingsKey(const char* subKey) {
     const std::string path = std::string(kSettingsRoot) + subKey;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, const_cast<char*>(kSettingsClass),
-                        REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key_, nullptr) != ERROR_SUCCESS) {
-      key_ = nullptr;
-    }
+    Create(HKEY_CURRENT_USER, path.c_str(), kSettingsClass, KEY_ALL_ACCESS);
   }
-  SettingsKey(const SettingsKey&) = delete;
-  SettingsKey& operator=(const SettingsKey&) = delete;
-  ~SettingsKey() {
-    if (key_) RegCloseKey(key_);
-  }
-  HKEY get() const { return key_; }
-
- private:
-  HKEY key_ = nullptr;
 };
 
 }  // namespace

@@ -1,54 +1,17 @@
 #pragma once
-// Small owners for the Win32 handles the installer opens, so every path closes what it opened.
+// Owners only the installer needs: WinINet handles and files that must not stay half-written.
+// File handles and registry keys come from clientlink.
 #include <windows.h>
 #include <wininet.h>
+
+#include "clientlink/WinHandles.h"
 
 #include <string>
 #include <utility>
 
 namespace caravel {
 
-class FileHandle {
- public:
-  FileHandle() = default;
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  FileHandle(FileHandle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
-  FileHandle& operator=(FileHandle&& other) noexcept {
-    if (this != &other) {
-      Close();
-      handle_ = std::exchange(other.handle_, INVALID_HANDLE_VALUE);
-    }
-    return *this;
-  }
-  ~FileHandle() { Close(); }
-
-  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE get() const { return handle_; }
-  void Close() {
-    if (valid()) CloseHandle(handle_);
-    handle_ = INVALID_HANDLE_VALUE;
-  }
-
-  // Reads until `count` bytes or the end; the number read, or -1 on error.
-  long Read(void* buffer, DWORD count) const {
-    DWORD total = 0;
-    while (total < count) {
-      DWORD got = 0;
-      if (!ReadFile(handle_, static_cast<char*>(buffer) + total, count - total, &got, nullptr)) return -1;
-      if (got == 0) break;
-      total += got;
-    }
-    return static_cast<long>(total);
-  }
-
-  bool WriteAll(const void* bytes, DWORD count) const {
-    DWORD written = 0;
-    return WriteFile(handle_, bytes, count, &written, nullptr) && written == count;
-  }
-
- private:
-  HANDLE handle_ = INVALID_HANDLE_VALUE;
-};
+using clientlink::FileHandle;
 
 class InternetHandle {
  public:
