@@ -12,19 +12,19 @@
 #include "SkinWindow.h"
 #include "StewardResources.h"
 #include "clientlink/RegistryNames.h"
+#include "clientlink/WinHandles.h"
 
 namespace {
 
 using namespace steward;
 
 std::string InstallFolder() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, clientlink::kDirectoriesKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
+  clientlink::RegistryKey key;
+  if (!key.Open(HKEY_CURRENT_USER, clientlink::kDirectoriesKey, KEY_READ)) return {};
   char value[MAX_PATH] = {};
   DWORD size = sizeof value - 1;
   DWORD type = 0;
-  const LONG r = RegQueryValueExA(key, "PathName", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-  RegCloseKey(key);
+  const LONG r = RegQueryValueExA(key.get(), "PathName", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
   return r == ERROR_SUCCESS && type == REG_SZ ? std::string(value) : std::string();
 }
 

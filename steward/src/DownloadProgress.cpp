@@ -3,19 +3,17 @@
 #include <mmsystem.h>
 
 #include "ProgressText.h"
+#include "clientlink/WinHandles.h"
 
 namespace steward {
 
 char ReadThousandsSeparator() {
-  HKEY key = nullptr;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_READ, nullptr, &key,
-                      nullptr) != ERROR_SUCCESS)
-    return ',';
+  clientlink::RegistryKey key;
+  if (!key.Create(HKEY_CURRENT_USER, "Control Panel\\International", nullptr, KEY_READ)) return ',';
   char value[16] = {};
   DWORD size = sizeof value - 1;
   DWORD type = 0;
-  const LONG r = RegQueryValueExA(key, "sThousand", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-  RegCloseKey(key);
+  const LONG r = RegQueryValueExA(key.get(), "sThousand", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
   if (r != ERROR_SUCCESS || type != REG_SZ) return ',';
   return value[0];
 }

@@ -6,7 +6,7 @@
 #include "FileInfo.h"
 #include "ResponseHead.h"
 #include "UrlParts.h"
-#include "WinHandle.h"
+#include "clientlink/WinHandles.h"
 
 namespace steward {
 namespace {
@@ -162,8 +162,9 @@ int RangedHttpClient::Request(const std::string& url, const std::string& localPa
   }
 
   ReadHead();
-  WinHandle file(CreateFileA(localPath.c_str(), ranged ? FILE_APPEND_DATA : GENERIC_WRITE, FILE_SHARE_READ,
-                             nullptr, ranged ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  clientlink::FileHandle file(CreateFileA(localPath.c_str(), ranged ? FILE_APPEND_DATA : GENERIC_WRITE,
+                                          FILE_SHARE_READ, nullptr, ranged ? OPEN_ALWAYS : CREATE_ALWAYS,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) {
     Close();
     return kHttpLocalFileFailed;
@@ -173,14 +174,14 @@ int RangedHttpClient::Request(const std::string& url, const std::string& localPa
   if (result == kHttpBodyTooLong) {
     // Nothing of an overlong answer stays: it must not pass for a complete file later.
     if (ranged) {
-      file.Reset();
-      WinHandle again(CreateFileA(localPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                  nullptr));
+      file.Close();
+      clientlink::FileHandle again(CreateFileA(localPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                               FILE_ATTRIBUTE_NORMAL, nullptr));
       LARGE_INTEGER at;
       at.QuadPart = startSize;
       if (again.valid() && SetFilePointerEx(again.get(), at, nullptr, FILE_BEGIN)) SetEndOfFile(again.get());
     } else {
-      file.Reset();
+      file.Close();
       DeleteFileA(localPath.c_str());
     }
   }

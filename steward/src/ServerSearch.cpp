@@ -4,14 +4,13 @@
 #include <windows.h>
 
 #include "ServerList.h"
-#include "WinHandle.h"
+#include "clientlink/WinHandles.h"
 
 namespace steward {
 
 std::vector<std::string> BuildServerSearchList(const std::string& installFolder) {
   std::vector<std::string> entries;
-  WinHandle file(CreateFileA((installFolder + "SERVERS.DAT").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const auto file = clientlink::FileHandle::OpenForReading((installFolder + "SERVERS.DAT").c_str());
   if (file.valid()) {
     std::string text;
     char block[4096];
