@@ -4,27 +4,9 @@
 set -u
 lhpack=$1
 lhsign=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# run WANTED_STATUS DESCRIPTION ARGS... : runs lhpack, keeps stdout/stderr in out/err.
-run() {
-  wanted=$1
-  what=$2
-  shift 2
-  "$lhpack" "$@" >out 2>err
-  got=$?
-  [ "$got" -eq "$wanted" ] || { cat err >&2; fail "$what: exit $got, wanted $wanted"; }
-  if [ "$wanted" -eq 2 ]; then
-    [ -s err ] || fail "$what: no message on stderr"
-  fi
-}
+tool=$lhpack
+# shellcheck source=../../testing/cli_checks.sh
+. "$(dirname "$0")/../../testing/cli_checks.sh"
 
 "$lhsign" keygen author.blob author.pem >/dev/null || fail "keygen"
 "$lhsign" keygen other.blob other.pem >/dev/null || fail "keygen"

@@ -3,27 +3,9 @@
 # Usage: lhsign_cli_test.sh PATH_TO_LHSIGN
 set -u
 lhsign=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# run WANTED_STATUS DESCRIPTION ARGS... : runs lhsign, keeps stdout/stderr in out/err.
-run() {
-  wanted=$1
-  what=$2
-  shift 2
-  "$lhsign" "$@" >out 2>err
-  got=$?
-  [ "$got" -eq "$wanted" ] || { cat err >&2; fail "$what: exit $got, wanted $wanted"; }
-  if [ "$wanted" -eq 2 ]; then
-    [ -s err ] || fail "$what: no message on stderr"
-  fi
-}
+tool=$lhsign
+# shellcheck source=../../testing/cli_checks.sh
+. "$(dirname "$0")/../../testing/cli_checks.sh"
 
 size() { wc -c <"$1" | tr -d ' '; }
 
