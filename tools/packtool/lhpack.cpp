@@ -4,7 +4,6 @@
 #include <exception>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "FileBytes.h"
@@ -78,11 +77,7 @@ std::optional<Arguments> Parse(const std::vector<std::string>& words, std::strin
 
 int Build(const Arguments& a) {
   if (a.positional.size() != 2) return UsageError("build takes FOLDER and PACK_OUT");
-  lhsign::PrivateKey key;
-  if (a.key) {
-    const auto pem = lhsign::ReadFileBytes(*a.key);
-    key = lhsign::PrivateKeyFromPem(std::string_view(reinterpret_cast<const char*>(pem.data()), pem.size()));
-  }
+  const lhsign::PrivateKey key = a.key ? lhsign::LoadPrivateKeyFile(*a.key) : nullptr;
   const packtool::PackOptions options{a.author.value_or(""), a.info.value_or(""), key.get(), a.headerLength};
   const auto pack = packtool::MakePack(packtool::BuildCompoundFile(a.positional[0]), options);
   lhsign::WriteFileAtomically(a.positional[1], pack);

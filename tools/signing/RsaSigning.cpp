@@ -1,6 +1,7 @@
 #include "RsaSigning.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <openssl/bio.h>
 #include <openssl/bn.h>
@@ -9,6 +10,8 @@
 #include <openssl/param_build.h>
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
+
+#include "FileBytes.h"
 
 namespace lhsign {
 namespace {
@@ -142,6 +145,16 @@ PrivateKey PrivateKeyFromPem(std::string_view pem) {
   if (!key) throw SigningError("the file does not hold an unencrypted PEM private key");
   CheckKeyShape(*key);
   return key;
+}
+
+// Key errors name the file, since PrivateKeyFromPem cannot know where the PEM came from.
+PrivateKey LoadPrivateKeyFile(const std::string& path) {
+  const std::vector<std::uint8_t> pem = ReadFileBytes(path);
+  try {
+    return PrivateKeyFromPem(std::string_view(reinterpret_cast<const char*>(pem.data()), pem.size()));
+  } catch (const SigningError& e) {
+    throw SigningError(path + ": " + e.what());
+  }
 }
 
 clientlink::PublicKeyBytes PublicBlobOf(const EVP_PKEY& key) {

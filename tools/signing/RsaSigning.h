@@ -42,6 +42,9 @@ std::string PrivateKeyToPem(const EVP_PKEY& key);
 // Throws SigningError unless `pem` holds a 512-bit RSA private key with exponent 65537.
 PrivateKey PrivateKeyFromPem(std::string_view pem);
 
+// The key in the PEM file at `path`; a SigningError names the file, a FileError comes from reading it.
+PrivateKey LoadPrivateKeyFile(const std::string& path);
+
 // The 84-byte public key blob the deliverables embed for this key.
 clientlink::PublicKeyBytes PublicBlobOf(const EVP_PKEY& key);
 

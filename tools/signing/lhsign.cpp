@@ -48,18 +48,8 @@ std::span<const std::uint8_t> AsBytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-// Key errors name the file, since the library cannot know where the PEM came from.
-lhsign::PrivateKey LoadKey(const std::string& path) {
-  const std::vector<std::uint8_t> pem = lhsign::ReadFileBytes(path);
-  try {
-    return lhsign::PrivateKeyFromPem(std::string_view(reinterpret_cast<const char*>(pem.data()), pem.size()));
-  } catch (const lhsign::SigningError& e) {
-    throw lhsign::SigningError(path + ": " + e.what());
-  }
-}
-
 lhsign::Signature SignFile(const std::string& keyPath, const std::string& dataPath) {
-  const lhsign::PrivateKey key = LoadKey(keyPath);
+  const lhsign::PrivateKey key = lhsign::LoadPrivateKeyFile(keyPath);
   return lhsign::SignData(*key, lhsign::ReadFileBytes(dataPath));
 }
 

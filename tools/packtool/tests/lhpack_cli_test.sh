@@ -42,6 +42,8 @@ cp anne.vpz keep.vpz
 run 2 "header too short for its fields" build --author Anne --header-length 41 room keep.vpz
 cmp -s anne.vpz keep.vpz || fail "a refused build changed the existing pack"
 run 2 "missing folder" build --author Anne nowhere x.vpz
+run 2 "key file that holds no key" build --author Anne --key author.blob room x.vpz
+grep -q 'author.blob' err || fail "key error does not name the file: $(cat err)"
 
 head -c 100 anne.vpz >cut.vpz
 run 2 "pack cut inside its body" inspect cut.vpz

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +14,11 @@
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
 
+#include "FileBytes.h"
+
 namespace {
 
+namespace fs = std::filesystem;
 using lhsign::PrivateKey;
 using lhsign::Signature;
 using lhsign::SigningError;
@@ -132,6 +137,24 @@ TEST(RsaSigning, PrivateKeySurvivesPem) {
   // PKCS #1 v1.5 signing is deterministic, so the same key must give the same bytes.
   const std::vector<std::uint8_t> data = Bytes("same key, same signature");
   EXPECT_EQ(lhsign::SignData(*loaded, data), lhsign::SignData(TestKey(), data));
+}
+
+TEST(RsaSigning, KeyFileLoadsAndItsErrorsNameTheFile) {
+  const fs::path dir = fs::path(::testing::TempDir());
+  const std::string good = (dir / "lhsign-good-key.pem").string();
+  const std::string bad = (dir / "lhsign-not-a-key.pem").string();
+  std::ofstream(good, std::ios::binary) << lhsign::PrivateKeyToPem(TestKey());
+  std::ofstream(bad, std::ios::binary) << "this is not a key\n";
+  EXPECT_EQ(lhsign::PublicBlobOf(*lhsign::LoadPrivateKeyFile(good)), lhsign::PublicBlobOf(TestKey()));
+  try {
+    lhsign::LoadPrivateKeyFile(bad);
+    ADD_FAILURE() << "a file without a key loaded";
+  } catch (const SigningError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind(bad + ": ", 0), 0u) << e.what();
+  }
+  EXPECT_THROW(lhsign::LoadPrivateKeyFile((dir / "lhsign-absent.pem").string()), lhsign::FileError);
+  fs::remove(good);
+  fs::remove(bad);
 }
 
 std::string PemOf(EVP_PKEY* key, const EVP_CIPHER* cipher = nullptr) {
