@@ -5,19 +5,9 @@
 #include <span>
 
 #include "Blowfish.h"
+#include "LittleEndian.h"
 
 namespace caravel {
-namespace {
-
-std::uint32_t LoadLittle(const std::uint8_t* p) {
-  return p[0] | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
-}
-
-void StoreLittle(std::uint32_t v, std::uint8_t* p) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-}  // namespace
 
 AuthorToken MakeAuthorToken(std::string_view author, std::string_view hostKey) {
   if (hostKey.empty()) hostKey = kDefaultHostKey;

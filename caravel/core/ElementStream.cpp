@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "LittleEndian.h"
+
 namespace caravel {
 
 std::optional<std::uint32_t> ElementNameLength(std::span<const std::uint8_t, kElementPrefixBytes> prefix) {
-  const std::uint32_t length = prefix[0] | (std::uint32_t{prefix[1]} << 8) | (std::uint32_t{prefix[2]} << 16) |
-                               (std::uint32_t{prefix[3]} << 24);
+  const std::uint32_t length = LoadLittle(prefix.data());
   if (length > kMaxElementNameLength) return std::nullopt;
   return length;
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "LittleEndian.h"
+
 namespace caravel {
 namespace {
 constexpr std::uint8_t kPublicKeyBlob = 6;
@@ -9,10 +11,6 @@ constexpr std::uint8_t kBlobVersion = 2;
 constexpr std::uint32_t kRsaSign = 0x2400;
 constexpr std::uint32_t kRsaExchange = 0xA400;
 constexpr std::size_t kBlobHeaderBytes = 20;  // BLOBHEADER + RSAPUBKEY
-
-std::uint32_t LoadLittle(const std::uint8_t* p) {
-  return p[0] | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
-}
 }  // namespace
 
 bool IsRsaPublicKeyBlob(std::span<const std::uint8_t> bytes) {

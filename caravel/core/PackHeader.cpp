@@ -4,16 +4,10 @@
 #include <cctype>
 #include <cstring>
 
+#include "LittleEndian.h"
+
 namespace caravel {
 namespace {
-
-std::uint32_t LoadLittle(const std::uint8_t* p) {
-  return p[0] | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
-}
-
-void StoreLittle(std::uint32_t v, std::uint8_t* p) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 // In 64 bits, so offset + length cannot wrap around.
 bool InsideBlock(std::uint32_t offset, std::uint32_t length, std::uint32_t blockLength) {
