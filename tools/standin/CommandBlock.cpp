@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace standin {
 namespace {
@@ -37,7 +38,8 @@ class MappedBlock {
 
 std::string AnswerCommand(DWORD callerProcessId, HANDLE callerMapping, const Options& options) {
   if (options.commandMode == CommandMode::Ignore) return {};
-  const bool wholeBlock = options.commandMode == CommandMode::FillBlock;
+  const bool wholeBlock =
+      options.commandMode == CommandMode::FillBlock || options.commandMode == CommandMode::Measure;
   MappedBlock block(callerProcessId, callerMapping, wholeBlock ? 0 : kCommandViewBytes);
   char* view = block.view();
   if (!view) return {};
@@ -66,6 +68,14 @@ std::string AnswerCommand(DWORD callerProcessId, HANDLE callerMapping, const Opt
       // Worse still: every byte of the block written, far past the caller's view.
       MEMORY_BASIC_INFORMATION region{};
       if (VirtualQuery(view, &region, sizeof region) == sizeof region) std::memset(view, 'x', region.RegionSize);
+      break;
+    }
+    case CommandMode::Measure: {
+      // How big a block the caller made: the whole mapping, as whole pages.
+      MEMORY_BASIC_INFORMATION region{};
+      const std::size_t bytes = VirtualQuery(view, &region, sizeof region) == sizeof region ? region.RegionSize : 0;
+      const std::string size = std::to_string(bytes);
+      std::memcpy(view, size.c_str(), size.size() + 1);
       break;
     }
   }

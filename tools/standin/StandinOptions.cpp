@@ -55,6 +55,7 @@ bool ParseCommandMode(const std::string& text, Options& options) {
   else if (text == "ignore") options.commandMode = CommandMode::Ignore;
   else if (text == "fill") options.commandMode = CommandMode::Fill;
   else if (text == "fill-block") options.commandMode = CommandMode::FillBlock;
+  else if (text == "measure") options.commandMode = CommandMode::Measure;
   else if (text.rfind("reply:", 0) == 0) {
     options.commandMode = CommandMode::Reply;
     options.replyText = text.substr(6);

@@ -10,7 +10,7 @@
 namespace standin {
 
 enum class QueryAnswer { Self, Zero, Dead, Other };
-enum class CommandMode { Echo, Reply, Clear, Ignore, Fill, FillBlock, Hang };
+enum class CommandMode { Echo, Reply, Clear, Ignore, Fill, FillBlock, Measure, Hang };
 
 struct Options {
   bool basic = false;
@@ -52,8 +52,9 @@ inline constexpr char kUsage[] =
     "  --query-delay MS        wait before answering a query\n"
     "  --confirm-answer HEX    client confirm answer (default 777)\n"
     "  --communicator-confirm-answer HEX   (default 9721)\n"
-    "  --command MODE          echo|clear|ignore|fill|fill-block|reply:TEXT|hang:MS for shared-memory\n"
-    "                          commands (fill: the 4099-byte view, fill-block: the whole block, no terminator)\n"
+    "  --command MODE          echo|clear|ignore|fill|fill-block|measure|reply:TEXT|hang:MS for shared-memory\n"
+    "                          commands (fill: the 4099-byte view, fill-block: the whole block, no terminator;\n"
+    "                          measure: replies with the bytes of the whole block, in whole pages)\n"
     "  --availability-hang MS  the communicator waits MS before answering an availability message\n"
     "  --journal FILE          append one line per message received\n"
     "  --ready FILE            write the window handles and process id once up\n"

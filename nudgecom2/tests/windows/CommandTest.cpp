@@ -76,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"ParamAndReply", "reply:fine", L"hello", "5(hello)", L"fine"},
         ReplyCase{"IgnoredCommandComesBack", "ignore", L"hello", "", L"5(hello)"},
         ReplyCase{"UnterminatedReplyEndsWithTheView", "fill-block", L"x", "5(x)", std::wstring(4099, L'x')},
+        // The client sees a block of 100000 bytes (whole pages: 102400) behind the 4099 mapped.
+        ReplyCase{"WholeBlockBehindTheView", "measure", L"x", "5(x)", L"102400"},
         ReplyCase{"EightBitText", "echo", L"caf\u00e9", "5(caf\xe9)", L"5(caf\u00e9)"}),
     [](const auto& info) { return std::string(info.param.name); });
 

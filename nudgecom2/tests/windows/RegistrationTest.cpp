@@ -118,18 +118,30 @@ struct MethodCase {
   int slot;
   const wchar_t* help;
   std::vector<const wchar_t*> params;
+  std::vector<VARTYPE> types;  // VT_BYREF marks a pointer to the type
   bool returnsValue;  // last parameter is [out, retval]
 };
 
+constexpr VARTYPE kOutText = VT_BSTR | VT_BYREF;
+constexpr VARTYPE kOutNumber = VT_I4 | VT_BYREF;
+
 const MethodCase kMethods[] = {
-    {L"Execute", 1, 7, L"method Execute", {L"nId", L"bstrParam", L"nTimeOut", L"pbstrRetVal"}, true},
-    {L"IsCommunicatorOn", 3, 8, L"method IsCommunicatorOn", {L"pnRetVal"}, true},
-    {L"SetAvailability", 4, 9, L"method SetAvailability", {L"nAvail", L"nTimeOut"}, false},
-    {L"ExecuteBasic", 5, 10, L"method ExecuteBasic", {L"nId", L"bstrParam", L"nTimeOut", L"pbstrRetVal"}, true},
-    {L"IsBrowserOnBasic", 6, 11, L"method IsBrowserOnBasic", {L"pnRetVal"}, true},
-    {L"ExecuteAdvanced", 7, 12, L"method ExecuteAdvanced", {L"nId", L"bstrParam", L"nTimeOut", L"pbstrRetVal"}, true},
-    {L"IsBrowserOnAdvanced", 8, 13, L"method IsBrowserOnAdvanced", {L"pnRetVal"}, true},
+    {L"Execute", 1, 7, L"method Execute", {L"nId", L"bstrParam", L"nTimeOut", L"pbstrRetVal"},
+     {VT_I4, VT_BSTR, VT_I4, kOutText}, true},
+    {L"IsCommunicatorOn", 3, 8, L"method IsCommunicatorOn", {L"pnRetVal"}, {kOutNumber}, true},
+    {L"SetAvailability", 4, 9, L"method SetAvailability", {L"nAvail", L"nTimeOut"}, {VT_I4, VT_I4}, false},
+    {L"ExecuteBasic", 5, 10, L"method ExecuteBasic", {L"nId", L"bstrParam", L"nTimeOut", L"pbstrRetVal"},
+     {VT_I4, VT_BSTR, VT_I4, kOutText}, true},
+    {L"IsBrowserOnBasic", 6, 11, L"method IsBrowserOnBasic", {L"pnRetVal"}, {kOutNumber}, true},
+    {L"ExecuteAdvanced", 7, 12, L"method ExecuteAdvanced", {L"nId", L"bstrParam", L"nTimeOut", L"pbstrRetVal"},
+     {VT_I4, VT_BSTR, VT_I4, kOutText}, true},
+    {L"IsBrowserOnAdvanced", 8, 13, L"method IsBrowserOnAdvanced", {L"pnRetVal"}, {kOutNumber}, true},
 };
+
+// A parameter's type, a pointer written as VT_BYREF on the type it points to.
+VARTYPE ParamType(const TYPEDESC& type) {
+  return type.vt == VT_PTR ? static_cast<VARTYPE>(type.lptdesc->vt | VT_BYREF) : type.vt;
+}
 
 class TypeLibraryTest : public ::testing::Test {
  protected:
@@ -157,6 +169,22 @@ TEST_F(TypeLibraryTest, NamesTheLibraryClassAndInterface) {
   ASSERT_EQ(coclass->GetDocumentation(MEMBERID_NIL, name.out(), help.out(), nullptr, nullptr), S_OK);
   EXPECT_EQ(name.text(), L"NudgeCommand2");
   EXPECT_EQ(help.text(), L"NudgeCommand2 Class");
+  // Creatable, with the scripting interface as its default.
+  TYPEATTR* classType = nullptr;
+  ASSERT_EQ(coclass->GetTypeAttr(&classType), S_OK);
+  EXPECT_EQ(classType->typekind, TKIND_COCLASS);
+  EXPECT_TRUE(classType->wTypeFlags & TYPEFLAG_FCANCREATE);
+  EXPECT_EQ(classType->cImplTypes, 1);
+  coclass->ReleaseTypeAttr(classType);
+  INT implFlags = 0;
+  HREFTYPE implemented = 0;
+  ComRef<ITypeInfo> defaultInterface;
+  ASSERT_EQ(coclass->GetImplTypeFlags(0, &implFlags), S_OK);
+  EXPECT_TRUE(implFlags & IMPLTYPEFLAG_FDEFAULT);
+  ASSERT_EQ(coclass->GetRefTypeOfImplType(0, &implemented), S_OK);
+  ASSERT_EQ(coclass->GetRefTypeInfo(implemented, defaultInterface.out()), S_OK);
+  ASSERT_EQ(defaultInterface->GetDocumentation(MEMBERID_NIL, name.out(), nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(name.text(), L"INudgeCommand2");
 
   ComRef<ITypeInfo> dispatch;
   ASSERT_EQ(library_->GetTypeInfoOfGuid(IID_INudgeCommand2, dispatch.out()), S_OK);
@@ -210,9 +238,15 @@ TEST_F(TypeLibraryTest, MethodsHaveTheirDispidsSlotsParametersAndHelp) {
     EXPECT_EQ(function->elemdescFunc.tdesc.vt, VT_HRESULT);
     ASSERT_EQ(static_cast<std::size_t>(function->cParams), expected.params.size());
     ASSERT_EQ(count, expected.params.size() + 1);
-    for (std::size_t p = 0; p < expected.params.size(); ++p) EXPECT_EQ(names[p + 1].text(), expected.params[p]);
-    const USHORT lastFlags = function->lprgelemdescParam[function->cParams - 1].paramdesc.wParamFlags;
-    EXPECT_EQ((lastFlags & (PARAMFLAG_FOUT | PARAMFLAG_FRETVAL)) != 0, expected.returnsValue);
+    for (std::size_t p = 0; p < expected.params.size(); ++p) {
+      const ELEMDESC& param = function->lprgelemdescParam[p];
+      const bool result = expected.returnsValue && p + 1 == expected.params.size();
+      EXPECT_EQ(names[p + 1].text(), expected.params[p]);
+      EXPECT_EQ(ParamType(param.tdesc), expected.types[p]) << "parameter " << p;
+      EXPECT_EQ(param.paramdesc.wParamFlags & (PARAMFLAG_FIN | PARAMFLAG_FOUT | PARAMFLAG_FRETVAL),
+                result ? PARAMFLAG_FOUT | PARAMFLAG_FRETVAL : PARAMFLAG_FIN)
+          << "parameter " << p;
+    }
     vtable->ReleaseFuncDesc(function);
   }
 

@@ -60,7 +60,8 @@ TEST_P(StandinCommandTest, AnswersAsTold) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, StandinCommandTest,
                          ::testing::Values(CommandCase{"echo", "12(hello)"}, CommandCase{"ignore", "12(hello)"},
-                                           CommandCase{"clear", ""}, CommandCase{"reply:fine", "fine"}),
+                                           CommandCase{"clear", ""}, CommandCase{"reply:fine", "fine"},
+                                           CommandCase{"measure", "102400"}),  // 100000 bytes in whole pages
                          [](const auto& info) {
                            std::string name = info.param.mode;
                            return name.substr(0, name.find(':'));
