@@ -1,18 +1,17 @@
 // The four resource hooks of the device: made once after creation, restored after creation and
 // every reset, volatile ones dropped before every reset, all dropped at teardown.
 #include <initializer_list>
-#include <limits>
 #include <string>
 
 #include "BubblePattern.h"
 #include "LibraryState.h"
+#include "Materials.h"
 #include "Renderer.h"
 #include "ShaderResources.h"
 
 namespace lantern {
 namespace {
 
-constexpr DWORD kDynamicUsage = D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY;
 constexpr UINT kSmallBufferVertices = 100;
 constexpr DWORD kTransformedColouredFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 constexpr DWORD kPositionUvFvf = D3DFVF_XYZ | D3DFVF_TEX1;
@@ -96,14 +95,16 @@ HRESULT Renderer::CreateDeviceResources() {
   return D3DXCreateBox(device_.Get(), kCursorBoxSize, kCursorBoxSize, kCursorBoxSize, cursorBox_.Put(), nullptr);
 }
 
+void Renderer::ApplyStageFilters() {
+  ApplyFilters(device_.Get(), Textures().pointFiltering ? D3DTEXF_NONE : D3DTEXF_LINEAR);
+}
+
 HRESULT Renderer::RestoreDeviceResources() {
   IDirect3DDevice8* device = device_.Get();
-  D3DMATERIAL8 white{};
-  white.Diffuse = white.Ambient = {1, 1, 1, 1};
-  device->SetMaterial(&white);
+  device->SetMaterial(&materials::kWhite);
   Apply(device, {{0, D3DTSS_COLOROP, D3DTOP_MODULATE}, {0, D3DTSS_COLORARG1, D3DTA_TEXTURE},
                  {0, D3DTSS_COLORARG2, D3DTA_DIFFUSE}});
-  ApplyFilters(device, Textures().pointFiltering ? D3DTEXF_NONE : D3DTEXF_LINEAR);
+  ApplyStageFilters();
 
   Apply(device, {{D3DRS_DITHERENABLE, FALSE},
                  {D3DRS_SPECULARENABLE, FALSE},
@@ -132,7 +133,7 @@ HRESULT Renderer::RestoreDeviceResources() {
 HRESULT Renderer::CreateDynamicBuffers() {
   IDirect3DDevice8* device = device_.Get();
   struct Buffer {
-    ComRef<IDirect3DVertexBuffer8>& target;
+    DynamicVertexBuffer& target;
     UINT vertices;
     UINT stride;
     DWORD fvf;
@@ -144,11 +145,7 @@ HRESULT Renderer::CreateDynamicBuffers() {
       {buffers_.positionNormalUv, record_.LitBufferVertices, 32, kPositionNormalUvFvf},
   };
   for (const Buffer& b : buffers) {
-    if (b.vertices == 0) continue;  // the client asked for no buffer of this kind
-    // A count whose byte size does not fit 32 bits would wrap round to a small buffer.
-    if (b.vertices > std::numeric_limits<UINT>::max() / b.stride) return E_INVALIDARG;
-    const HRESULT hr =
-        device->CreateVertexBuffer(b.vertices * b.stride, kDynamicUsage, b.fvf, D3DPOOL_DEFAULT, b.target.Put());
+    const HRESULT hr = b.target.Create(device, b.vertices, b.stride, b.fvf);
     if (FAILED(hr)) return hr;
   }
   return D3D_OK;

@@ -26,7 +26,6 @@ LANTERN_API TextureHandle __stdcall LoadTexture(const char*, std::uint32_t, std:
 LANTERN_API std::int32_t __stdcall UnloadTexture(TextureHandle) { return 0; }
 LANTERN_API ChunkHandle __stdcall CreateChunk(const ChunkData*) { return nullptr; }
 LANTERN_API std::int32_t __stdcall AddPolyBuffer(std::int32_t, std::int32_t, const PolyRecord*) { return 0; }
-LANTERN_API std::int32_t __stdcall Render(std::uint32_t) { return 0; }
 LANTERN_API std::int32_t __stdcall DelPolyBuffer(std::int32_t) { return 0; }
 LANTERN_API GroupHandle __stdcall CreateGroup(const GroupBlock*, std::uint32_t, std::int32_t, TextureHandle,
                                               const void*) {
@@ -37,12 +36,6 @@ LANTERN_API std::int32_t __stdcall SetMessage(const char*, std::uint32_t, std::u
 LANTERN_API TextureHandle __stdcall LoadTextureMem(const void*, std::uint32_t, std::uint32_t, std::int32_t*,
                                                    std::int32_t*) {
   return nullptr;
-}
-LANTERN_API std::int32_t __stdcall GetLighting(LightingRecord*, std::uint32_t*, std::uint32_t*, std::uint32_t*) {
-  return 0;
-}
-LANTERN_API std::int32_t __stdcall SetLighting(const LightingRecord*, std::uint32_t, std::uint32_t, std::uint32_t) {
-  return 0;
 }
 LANTERN_API TextHandle __stdcall AddText(std::int32_t, const char*, std::uint32_t, std::uint32_t, std::uint32_t) {
   return nullptr;

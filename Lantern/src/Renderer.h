@@ -12,16 +12,24 @@
 #include "Camera.h"
 #include "ComRef.h"
 #include "DeviceList.h"
+#include "DynamicVertexBuffer.h"
+#include "Scene.h"
 #include "lantern/Lantern.h"
 
 namespace lantern {
 
 // Vertex buffers that per-frame geometry streams through.
 struct DynamicBuffers {
-  ComRef<IDirect3DVertexBuffer8> transformedColoured;  // 100 x (position, rhw, colour, uv)
-  ComRef<IDirect3DVertexBuffer8> smallPositionUv;      // 100 x (position, uv)
-  ComRef<IDirect3DVertexBuffer8> positionUv;           // init record count x (position, uv)
-  ComRef<IDirect3DVertexBuffer8> positionNormalUv;     // init record count x (position, normal, uv)
+  DynamicVertexBuffer transformedColoured;  // 100 x (position, rhw, colour, uv)
+  DynamicVertexBuffer smallPositionUv;      // 100 x (position, uv)
+  DynamicVertexBuffer positionUv;           // init record count x (position, uv)
+  DynamicVertexBuffer positionNormalUv;     // init record count x (position, normal, uv)
+
+  void MarkRestart() {
+    for (DynamicVertexBuffer* b : {&transformedColoured, &smallPositionUv, &positionUv, &positionNormalUv}) {
+      b->MarkRestart();
+    }
+  }
 };
 
 struct StateBlocks {
@@ -54,6 +62,27 @@ class Renderer {
   // that reports it needs a reset.
   HRESULT ResetRenderDevice();
 
+  // Tests the device, resets it when it asks for that, and draws and presents one frame.
+  HRESULT RenderFrame(std::uint32_t flags);
+  // Draws the scene between BeginScene and EndScene, which the caller issues. With a mirror side
+  // it draws the reflection seen in that side; the excluded chunk and furniture are left out.
+  void FramePass(std::uint32_t flags, bool clear, const RoomSide* mirrorSide, const Chunk* excludedChunk,
+                 const Furniture* excludedFurniture);
+  const RoomSide* Reflecting() const { return reflecting_; }
+
+  // Light 0, the ambient colour and the shadow switches; the result of the last device call.
+  HRESULT SetLighting(const LightingRecord& direction, DWORD diffuse, DWORD ambient, DWORD shadowFlags);
+  void GetLighting(LightingRecord* direction, DWORD* diffuse, DWORD* ambient, DWORD* shadowFlags) const;
+  const D3DLIGHT8& Light() const { return light_; }
+  DWORD ShadowFlags() const { return shadowFlags_; }
+  bool LightOn() const { return lightOn_; }
+
+  // Stage 0 filtering as the point-filtering switch says.
+  void ApplyStageFilters();
+
+  Scene& SceneObjects() { return scene_; }
+  ID3DXMesh* CursorBox() const { return cursorBox_.Get(); }
+
   const InitRecord& Record() const { return record_; }
   IDirect3DDevice8* Device() const { return device_.Get(); }
   bool HasDevice() const { return static_cast<bool>(device_); }
@@ -77,6 +106,7 @@ class Renderer {
   IDirect3DTexture8* MarkerTexture() const { return green_.Get(); }
   IDirect3DTexture8* HighlightTexture() const { return red_.Get(); }
   const DynamicBuffers& Buffers() const { return buffers_; }
+  DynamicBuffers& Buffers() { return buffers_; }
   const StateBlocks& States() const { return stateBlocks_; }
   const VertexShaders& Shaders() const { return shaders_; }
 
@@ -102,6 +132,11 @@ class Renderer {
   D3DLIGHT8 light_{};
   D3DCOLOR ambient_ = 0xFFFFFFFF;
   bool lightOn_ = false;
+  DWORD shadowFlags_ = 3;
+  float shadowLightW_ = 0.0f;  // directional
+
+  Scene scene_;
+  const RoomSide* reflecting_ = nullptr;  // the mirror side while a pass draws its reflection
 
   ComRef<IDirect3D8> d3d_;
   ComRef<IDirect3DDevice8> device_;

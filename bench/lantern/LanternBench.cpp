@@ -1,6 +1,7 @@
 // Times Init + Exit against creating and releasing a bare Direct3D 8 device on the same window, and
 // SetView + 10 000 IsBBoxVisible calls through the DLL against the same camera and box math called
-// directly. Prints milliseconds and the ratios. Run under the test tree's Wine:
+// directly. Prints milliseconds and the ratios. Then frames per second of Render on an empty room,
+// without and with 100 textures loaded. Run under the test tree's Wine:
 //   scripts/wine-up build/mingw/wine
 //   scripts/wine-run build/mingw/wine build/mingw/bin/lantern_bench.exe
 //   scripts/wine-down build/mingw/wine
@@ -24,6 +25,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kStartRounds = 10;
 constexpr int kViewRounds = 50;
 constexpr int kBoxes = 10000;
+constexpr int kFrames = 200;
+constexpr int kTextures = 100;
 
 template <typename F>
 double Milliseconds(int rounds, F&& work) {
@@ -119,6 +122,28 @@ int main() {
   std::printf("SetView + %d visibility tests: %8.3f ms   bare math   %8.3f ms   ratio %.2f\n", kBoxes, lanternView,
               bareView, lanternView / bareView);
   std::printf("(%d visible answers)\n", seen);
+
+  const auto render = reinterpret_cast<decltype(&::Render)>(reinterpret_cast<void*>(GetProcAddress(dll, "Render")));
+  const auto colourTexture = reinterpret_cast<decltype(&::CreateColTexture)>(
+      reinterpret_cast<void*>(GetProcAddress(dll, "CreateColTexture")));
+  init(&record);
+  render(0);
+  const double emptyFrame = Milliseconds(kFrames, [&](int) { render(0); });
+  std::vector<lantern::TextureHandle> textures;
+  for (int i = 0; i < kTextures; ++i) {
+    std::int32_t width = 256, height = 256;
+    textures.push_back(colourTexture(static_cast<std::uint32_t>(i * 0x020301), 0, &width, &height));
+  }
+  render(0);
+  const double loadedFrame = Milliseconds(kFrames, [&](int) { render(0); });
+  for (lantern::TextureHandle t : textures) {
+    if (t) reinterpret_cast<IUnknown*>(t)->Release();
+  }
+  exit();
+  std::printf("Render(0), empty room 640 x 480:  %8.3f ms   %7.1f frames/s\n", emptyFrame, 1000.0 / emptyFrame);
+  std::printf("Render(0), %d textures loaded:   %8.3f ms   %7.1f frames/s   ratio %.2f\n", kTextures, loadedFrame,
+              1000.0 / loadedFrame, loadedFrame / emptyFrame);
+  std::printf("(the textures are 256 x 256 one-colour textures attached to nothing yet: no scene object can use them)\n");
   FreeLibrary(dll);
   return 0;
 }

@@ -39,4 +39,13 @@ static_assert(sizeof(Box) == 24);
 static_assert(offsetof(Box, minX) == 0 && offsetof(Box, minY) == 4 && offsetof(Box, minZ) == 8 &&
               offsetof(Box, maxX) == 12 && offsetof(Box, maxY) == 16 && offsetof(Box, maxZ) == 20);
 
+// Direction of the scene's light, as GetLighting and SetLighting pass it.
+struct LightingRecord {
+  float x;
+  float y;
+  float z;
+};
+static_assert(sizeof(LightingRecord) == 12);
+static_assert(offsetof(LightingRecord, y) == 4 && offsetof(LightingRecord, z) == 8);
+
 }  // namespace lantern

@@ -59,6 +59,8 @@ class LanternDll {
   LANTERN_EXPORT(Transition);
   LANTERN_EXPORT(GetViewTransform);
   LANTERN_EXPORT(DelSubPart);
+  LANTERN_EXPORT(GetLighting);
+  LANTERN_EXPORT(SetLighting);
 };
 
 #undef LANTERN_EXPORT
