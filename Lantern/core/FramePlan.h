@@ -22,7 +22,7 @@ constexpr std::uint32_t kSkipMirrorsAndShadows = 0x10000000;
 
 namespace shadow_flags {
 constexpr std::uint32_t kPlanarShadows = 1;
-constexpr std::uint32_t kShadowPass = 2;  // prepares the stencil even without planar shadows
+constexpr std::uint32_t kShadowPass = 2;  // alone: the shadow step runs without planar shadows
 constexpr std::uint32_t kDefault = kPlanarShadows | kShadowPass;
 }  // namespace shadow_flags
 

@@ -26,7 +26,12 @@ struct DeviceAnswers {
   bool throwFromHook = false;
   int hookCalls = 0;
   std::vector<D3DFORMAT> resetFormats;
-  std::vector<DWORD> lockFlags;
+  struct Lock {
+    UINT offset, size;
+    DWORD flags;
+    bool operator==(const Lock&) const = default;
+  };
+  std::vector<Lock> locks;
   VtableHook* cooperativeHook = nullptr;
   VtableHook* resetHook = nullptr;
   VtableHook* lockHook = nullptr;
@@ -48,7 +53,7 @@ HRESULT __stdcall RecordReset(IDirect3DDevice8* self, D3DPRESENT_PARAMETERS* par
 }
 
 HRESULT __stdcall RecordLock(IDirect3DVertexBuffer8* self, UINT offset, UINT size, BYTE** data, DWORD flags) {
-  g_answers.lockFlags.push_back(flags);
+  g_answers.locks.push_back({offset, size, flags});
   using Lock = HRESULT(__stdcall*)(IDirect3DVertexBuffer8*, UINT, UINT, BYTE**, DWORD);
   return g_answers.lockHook->Original<Lock>()(self, offset, size, data, flags);
 }
@@ -167,18 +172,20 @@ TEST_F(FrameLoop, DynamicBuffersAreRingsRestartedByEveryClearedFrame) {
   };
   for (const Step& s : steps) {
     if (s.renderFirst) ASSERT_EQ(::Render(0), 1);
-    g_answers.lockFlags.clear();
+    g_answers.locks.clear();
     void* data = nullptr;
     UINT first = 99;
     ASSERT_EQ(buffer.Lock(s.n, &data, &first), s.want) << s.n;
     if (FAILED(s.want)) {
-      EXPECT_TRUE(g_answers.lockFlags.empty());
+      EXPECT_TRUE(g_answers.locks.empty());
       continue;
     }
     EXPECT_EQ(first, s.wantFirst) << s.n;
-    EXPECT_EQ(g_answers.lockFlags, std::vector<DWORD>{s.wantFlags}) << s.n;
+    // Exactly the n vertices from the start index.
+    const DeviceAnswers::Lock want{s.wantFirst * buffer.Stride(), s.n * buffer.Stride(), s.wantFlags};
+    EXPECT_TRUE(g_answers.locks == std::vector<DeviceAnswers::Lock>{want}) << s.n;
     ASSERT_NE(data, nullptr);
-    std::memset(data, 0xAB, s.n * buffer.Stride());  // exactly n vertices are writable
+    std::memset(data, 0xAB, s.n * buffer.Stride());
     EXPECT_EQ(buffer.Unlock(), D3D_OK);
   }
 }
