@@ -17,15 +17,18 @@ HRESULT DynamicVertexBuffer::Create(IDirect3DDevice8* device, UINT vertices, UIN
   return hr;
 }
 
-HRESULT DynamicVertexBuffer::Lock(UINT n, void** data, UINT* first) {
+HRESULT DynamicVertexBuffer::Lock(UINT n, LockedVertices& locked) {
+  locked.Unlock();
   const auto range = ring_.Plan(n);
   if (!buffer_ || !range) return D3DERR_INVALIDCALL;
   BYTE* bytes = nullptr;
   const HRESULT hr = buffer_->Lock(range->start * stride_, range->count * stride_, &bytes, range->lockFlags);
   if (FAILED(hr)) return hr;
   ring_.Commit(*range);
-  *data = bytes;
-  *first = range->start;
+  buffer_->AddRef();
+  locked.buffer_.Reset(buffer_.Get());
+  locked.data_ = bytes;
+  locked.first_ = range->start;
   return hr;
 }
 

@@ -32,9 +32,11 @@ struct DeviceAnswers {
     bool operator==(const Lock&) const = default;
   };
   std::vector<Lock> locks;
+  int unlocks = 0;
   VtableHook* cooperativeHook = nullptr;
   VtableHook* resetHook = nullptr;
   VtableHook* lockHook = nullptr;
+  VtableHook* unlockHook = nullptr;
 };
 DeviceAnswers g_answers;
 
@@ -56,6 +58,11 @@ HRESULT __stdcall RecordLock(IDirect3DVertexBuffer8* self, UINT offset, UINT siz
   g_answers.locks.push_back({offset, size, flags});
   using Lock = HRESULT(__stdcall*)(IDirect3DVertexBuffer8*, UINT, UINT, BYTE**, DWORD);
   return g_answers.lockHook->Original<Lock>()(self, offset, size, data, flags);
+}
+
+HRESULT __stdcall RecordUnlock(IDirect3DVertexBuffer8* self) {
+  ++g_answers.unlocks;
+  return g_answers.unlockHook->Original<HRESULT(__stdcall*)(IDirect3DVertexBuffer8*)>()(self);
 }
 
 void __stdcall Hook() {
@@ -82,6 +89,7 @@ class FrameLoop : public ::testing::Test {
     ClearTrace();
   }
   void TearDown() override {
+    unlock.reset();
     lock.reset();
     reset.reset();
     cooperative.reset();
@@ -94,7 +102,7 @@ class FrameLoop : public ::testing::Test {
   Rect32 sizeRect{};
   InitRecord record{};
   Renderer* renderer = nullptr;
-  std::unique_ptr<VtableHook> cooperative, reset, lock;
+  std::unique_ptr<VtableHook> cooperative, reset, lock, unlock;
 };
 
 TEST_F(FrameLoop, LostDeviceGivesAnEmptySuccessfulFrame) {
@@ -158,35 +166,43 @@ TEST_F(FrameLoop, ExceptionsAreCaughtAtTwoLevels) {
 TEST_F(FrameLoop, DynamicBuffersAreRingsRestartedByEveryClearedFrame) {
   DynamicVertexBuffer& buffer = renderer->Buffers().positionUv;  // 10 vertices
   lock = std::make_unique<VtableHook>(buffer.Get(), kVertexBufferLockSlot, reinterpret_cast<void*>(RecordLock));
+  unlock = std::make_unique<VtableHook>(buffer.Get(), kVertexBufferUnlockSlot, reinterpret_cast<void*>(RecordUnlock));
   g_answers.lockHook = lock.get();
+  g_answers.unlockHook = unlock.get();
   struct Step {
     bool renderFirst;
     UINT n;
     HRESULT want;
     UINT wantFirst;
     DWORD wantFlags;
+    bool unlockExplicitly;  // else the range unlocks the buffer when it goes
   };
   const Step steps[] = {
-      {true, 4, D3D_OK, 0, 0x2800},  {false, 4, D3D_OK, 4, 0x1800}, {false, 2, D3D_OK, 0, 0x2800},
-      {false, 11, D3DERR_INVALIDCALL, 0, 0}, {false, 3, D3D_OK, 2, 0x1800}, {true, 1, D3D_OK, 0, 0x2800},
+      {true, 4, D3D_OK, 0, 0x2800, true},           {false, 4, D3D_OK, 4, 0x1800, false},
+      {false, 2, D3D_OK, 0, 0x2800, true},          {false, 11, D3DERR_INVALIDCALL, 0, 0, false},
+      {false, 3, D3D_OK, 2, 0x1800, false},         {true, 1, D3D_OK, 0, 0x2800, true},
   };
   for (const Step& s : steps) {
     if (s.renderFirst) ASSERT_EQ(::Render(0), 1);
     g_answers.locks.clear();
-    void* data = nullptr;
-    UINT first = 99;
-    ASSERT_EQ(buffer.Lock(s.n, &data, &first), s.want) << s.n;
-    if (FAILED(s.want)) {
-      EXPECT_TRUE(g_answers.locks.empty());
-      continue;
+    g_answers.unlocks = 0;
+    {
+      LockedVertices locked;
+      ASSERT_EQ(buffer.Lock(s.n, locked), s.want) << s.n;
+      if (FAILED(s.want)) {
+        EXPECT_TRUE(g_answers.locks.empty());
+        EXPECT_FALSE(locked);
+        continue;
+      }
+      EXPECT_EQ(locked.First(), s.wantFirst) << s.n;
+      // Exactly the n vertices from the start index.
+      const DeviceAnswers::Lock want{s.wantFirst * buffer.Stride(), s.n * buffer.Stride(), s.wantFlags};
+      EXPECT_TRUE(g_answers.locks == std::vector<DeviceAnswers::Lock>{want}) << s.n;
+      ASSERT_NE(locked.Data(), nullptr);
+      std::memset(locked.Data(), 0xAB, s.n * buffer.Stride());
+      if (s.unlockExplicitly) EXPECT_EQ(locked.Unlock(), D3D_OK);
     }
-    EXPECT_EQ(first, s.wantFirst) << s.n;
-    // Exactly the n vertices from the start index.
-    const DeviceAnswers::Lock want{s.wantFirst * buffer.Stride(), s.n * buffer.Stride(), s.wantFlags};
-    EXPECT_TRUE(g_answers.locks == std::vector<DeviceAnswers::Lock>{want}) << s.n;
-    ASSERT_NE(data, nullptr);
-    std::memset(data, 0xAB, s.n * buffer.Stride());
-    EXPECT_EQ(buffer.Unlock(), D3D_OK);
+    EXPECT_EQ(g_answers.unlocks, 1) << s.n;  // once, whichever way
   }
 }
 

@@ -40,5 +40,6 @@ constexpr int kTestCooperativeLevelSlot = 3;
 constexpr int kResetSlot = 14;
 // IDirect3DVertexBuffer8
 constexpr int kVertexBufferLockSlot = 11;
+constexpr int kVertexBufferUnlockSlot = 12;
 
 }  // namespace lantern::test
