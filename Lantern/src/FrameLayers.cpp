@@ -2,6 +2,8 @@
 
 #include <d3dx8/d3dx8.h>
 
+#include <optional>
+
 #include "ListSort.h"
 #include "Materials.h"
 
@@ -11,6 +13,24 @@ namespace {
 constexpr DWORD kLitVertexStride = 32;
 constexpr DWORD kLitVertexFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
 constexpr float kShadowFloorHeight = 0.0f;
+
+// A render state that a layer changes for its own drawing only: put back when the layer ends, also
+// when a draw throws, so that a caught exception does not carry it into the next frame.
+class ScopedRenderState {
+ public:
+  ScopedRenderState(IDirect3DDevice8* device, D3DRENDERSTATETYPE state, DWORD during, DWORD after)
+      : device_(device), state_(state), after_(after) {
+    device_->SetRenderState(state_, during);
+  }
+  ~ScopedRenderState() { device_->SetRenderState(state_, after_); }
+  ScopedRenderState(const ScopedRenderState&) = delete;
+  ScopedRenderState& operator=(const ScopedRenderState&) = delete;
+
+ private:
+  IDirect3DDevice8* device_;
+  D3DRENDERSTATETYPE state_;
+  DWORD after_;
+};
 
 float SquaredDistance(const Vec3& a, const Vec3& b) {
   const float x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
@@ -145,17 +165,17 @@ void FrameLayers::DrawTransparentFurniture() {
       StableSortList(scene_.transparentFurniture, &Furniture::next, [&eye](const Furniture& a, const Furniture& b) {
         return SquaredDistance(a.position, eye) > SquaredDistance(b.position, eye);
       });
-  device_->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+  const ScopedRenderState noDepthWrites(device_, D3DRS_ZWRITEENABLE, FALSE, TRUE);
   ForEach(scene_.transparentFurniture, [&](Furniture& item) {
     if (&item != excludedFurniture_) DrawFurniture(item);
   });
-  device_->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
 }
 
 void FrameLayers::DrawShadows() {
+  std::optional<ScopedRenderState> stencil;
   if (plan_.shadowStencil) {
     // Each pixel is darkened at most once: the first shadow to reach it moves its stencil off 0.
-    device_->SetRenderState(D3DRS_STENCILENABLE, TRUE);
+    stencil.emplace(device_, D3DRS_STENCILENABLE, TRUE, FALSE);
     device_->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
     device_->SetRenderState(D3DRS_STENCILREF, 0);
     device_->SetRenderState(D3DRS_STENCILMASK, 0xFFFFFFFF);
@@ -166,7 +186,6 @@ void FrameLayers::DrawShadows() {
     device_->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, 0);
   }
   if (plan_.planarShadows) DrawPlanarShadows(renderer_.Light().Direction, kShadowFloorHeight);
-  if (plan_.shadowStencil) device_->SetRenderState(D3DRS_STENCILENABLE, FALSE);
 }
 
 void FrameLayers::DrawSecondKindGroups() {
