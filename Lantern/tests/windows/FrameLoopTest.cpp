@@ -65,6 +65,8 @@ HRESULT __stdcall RecordUnlock(IDirect3DVertexBuffer8* self) {
   return g_answers.unlockHook->Original<HRESULT(__stdcall*)(IDirect3DVertexBuffer8*)>()(self);
 }
 
+HRESULT __stdcall RefuseLight(IDirect3DDevice8*, DWORD, const D3DLIGHT8*) { return D3DERR_INVALIDCALL; }
+
 void __stdcall Hook() {
   ++g_answers.hookCalls;
   if (g_answers.throwFromHook) throw std::runtime_error("frame hook");
@@ -144,6 +146,27 @@ TEST_F(FrameLoop, DeviceAskingForResetIsResetInsideRender) {
   EXPECT_EQ(::Render(0), 1);
   EXPECT_EQ(g_answers.hookCalls, 1);
   EXPECT_EQ(AwaitMiddle(0x000041), 0x000041u);
+}
+
+TEST_F(FrameLoop, LightRefusedByTheDeviceChangesNothing) {
+  LightingRecord before{};
+  std::uint32_t diffuse = 0, ambient = 0, shadows = 0;
+  ASSERT_EQ(::GetLighting(&before, &diffuse, &ambient, &shadows), 1);
+  {
+    const VtableHook refuse(renderer->Device(), kSetLightSlot, reinterpret_cast<void*>(RefuseLight));
+    const LightingRecord direction{0, -1, 0};
+    EXPECT_EQ(::SetLighting(&direction, 0x80FF0000, 0xFF101010, 1), 0);
+  }
+  LightingRecord after{};
+  std::uint32_t diffuseAfter = 0, ambientAfter = 0, shadowsAfter = 0;
+  ASSERT_EQ(::GetLighting(&after, &diffuseAfter, &ambientAfter, &shadowsAfter), 1);
+  EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0);
+  EXPECT_EQ(diffuseAfter, diffuse);
+  EXPECT_EQ(ambientAfter, ambient);
+  EXPECT_EQ(shadowsAfter, shadows);
+  DWORD deviceAmbient = 0;
+  renderer->Device()->GetRenderState(D3DRS_AMBIENT, &deviceAmbient);
+  EXPECT_EQ(deviceAmbient, ambient);
 }
 
 TEST_F(FrameLoop, ExceptionsAreCaughtAtTwoLevels) {

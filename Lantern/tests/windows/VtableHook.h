@@ -38,6 +38,7 @@ class VtableHook {
 // IDirect3DDevice8
 constexpr int kTestCooperativeLevelSlot = 3;
 constexpr int kResetSlot = 14;
+constexpr int kSetLightSlot = 44;
 // IDirect3DVertexBuffer8
 constexpr int kVertexBufferLockSlot = 11;
 constexpr int kVertexBufferUnlockSlot = 12;
