@@ -100,6 +100,26 @@ TEST_F(Frames, RenderFromTheFrameHookDrawsNothing) {
   EXPECT_EQ(AwaitMiddle(0xFF00FF), 0xFF00FFu);
 }
 
+TEST_F(Frames, EachFrameFiltersAsTheLastSignalSaid) {
+  IDirect3DDevice8* device = Device();
+  struct Case {
+    std::uint32_t pointFiltering;
+    DWORD filter, mipFilter;
+  };
+  const Case cases[] = {{1, D3DTEXF_POINT, D3DTEXF_NONE}, {0, D3DTEXF_LINEAR, D3DTEXF_LINEAR}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(dll.Signal(5, c.pointFiltering), 1);
+    ASSERT_EQ(dll.Render(0x100), 1);  // no actors: only the stage setup at the start of the pass
+    DWORD value = 0;
+    device->GetTextureStageState(0, D3DTSS_MINFILTER, &value);
+    EXPECT_EQ(value, c.filter) << c.pointFiltering;
+    device->GetTextureStageState(0, D3DTSS_MAGFILTER, &value);
+    EXPECT_EQ(value, c.filter) << c.pointFiltering;
+    device->GetTextureStageState(0, D3DTSS_MIPFILTER, &value);
+    EXPECT_EQ(value, c.mipFilter) << c.pointFiltering;
+  }
+}
+
 TEST_F(Frames, LightingDefaultsAndRoundTrip) {
   LightingRecord direction{};
   std::uint32_t diffuse = 0, ambient = 0, shadows = 0;
