@@ -19,12 +19,15 @@ struct HookLog {
   int calls = 0;
   decltype(&::Render) nestedRender = nullptr;
   std::int32_t nestedResult = -1;
+  IDirect3DDevice8* device = nullptr;  // when set, the hook reads the cull mode it is called with
+  DWORD cullMode = 0;
 };
 HookLog g_hook;
 
 void __stdcall CountingHook() {
   ++g_hook.calls;
   if (g_hook.nestedRender) g_hook.nestedResult = g_hook.nestedRender(0x200);
+  if (g_hook.device) g_hook.device->GetRenderState(D3DRS_CULLMODE, &g_hook.cullMode);
 }
 
 class Frames : public ::testing::Test {
@@ -98,6 +101,15 @@ TEST_F(Frames, RenderFromTheFrameHookDrawsNothing) {
   g_hook.nestedRender = nullptr;
   EXPECT_EQ(dll.Render(0x200), 1);  // not left busy
   EXPECT_EQ(AwaitMiddle(0xFF00FF), 0xFF00FFu);
+}
+
+TEST_F(Frames, TheFrameHookIsCalledWithCullingOff) {
+  g_hook.device = Device();
+  ASSERT_EQ(dll.Render(0), 1);
+  EXPECT_EQ(g_hook.cullMode, static_cast<DWORD>(D3DCULL_NONE));
+  DWORD after = 0;
+  g_hook.device->GetRenderState(D3DRS_CULLMODE, &after);
+  EXPECT_EQ(after, static_cast<DWORD>(D3DCULL_CW));  // ordinary geometry after the hook culls again
 }
 
 TEST_F(Frames, EachFrameFiltersAsTheLastSignalSaid) {
