@@ -38,8 +38,7 @@ LANTERN_API std::int32_t __stdcall GetLighting(LightingRecord* direction, std::u
                                                std::uint32_t* ambient, std::uint32_t* shadowFlags) {
   const Renderer* renderer = CurrentRenderer();
   if (!renderer) return 0;
-  renderer->GetLighting(direction, reinterpret_cast<DWORD*>(diffuse), reinterpret_cast<DWORD*>(ambient),
-                        reinterpret_cast<DWORD*>(shadowFlags));
+  renderer->GetLighting(direction, diffuse, ambient, shadowFlags);
   return 1;
 }
 

@@ -24,7 +24,8 @@ HRESULT Renderer::SetLighting(const LightingRecord& direction, DWORD diffuse, DW
   return device_->SetRenderState(D3DRS_AMBIENT, ambient_);
 }
 
-void Renderer::GetLighting(LightingRecord* direction, DWORD* diffuse, DWORD* ambient, DWORD* shadowFlags) const {
+void Renderer::GetLighting(LightingRecord* direction, std::uint32_t* diffuse, std::uint32_t* ambient,
+                           std::uint32_t* shadowFlags) const {
   if (direction) *direction = {light_.Direction.x, light_.Direction.y, light_.Direction.z};
   if (diffuse) *diffuse = PackLightColour({light_.Diffuse.r, light_.Diffuse.g, light_.Diffuse.b, light_.Diffuse.a});
   if (ambient) *ambient = ambient_;

@@ -72,7 +72,8 @@ class Renderer {
 
   // Light 0, the ambient colour and the shadow switches; the result of the last device call.
   HRESULT SetLighting(const LightingRecord& direction, DWORD diffuse, DWORD ambient, DWORD shadowFlags);
-  void GetLighting(LightingRecord* direction, DWORD* diffuse, DWORD* ambient, DWORD* shadowFlags) const;
+  void GetLighting(LightingRecord* direction, std::uint32_t* diffuse, std::uint32_t* ambient,
+                   std::uint32_t* shadowFlags) const;
   const D3DLIGHT8& Light() const { return light_; }
   DWORD ShadowFlags() const { return shadowFlags_; }
   bool LightOn() const { return lightOn_; }
