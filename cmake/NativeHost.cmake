@@ -11,6 +11,13 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(LUMENHALL_FUZZ ON)
 endif()
 
+# The libraries a fuzzer links are where its input goes, so they carry the coverage counters too;
+# without them libFuzzer only sees the few lines of the target itself. The sanitizer runtime
+# provides the counters' callbacks for the test programs that link no fuzzer.
+if(LUMENHALL_FUZZ AND LUMENHALL_SANITIZE)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # lumenhall_add_fuzzer(NAME SOURCE LIBS... CORPUS dir)
 # Builds a libFuzzer target and registers a ctest entry that replays its seed corpus,
 # so every test run checks the known inputs; `make fuzz` runs the targets for real.
