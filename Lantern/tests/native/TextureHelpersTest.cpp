@@ -1,0 +1,58 @@
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "BorderRepair.h"
+#include "TextureHolders.h"
+
+namespace {
+
+TEST(BorderRepair, EdgesTakeTheirInnerNeighbours) {
+  // 4 x 4 texels of one byte pair each, numbered row * 10 + column, in rows of 5 texels (padding).
+  constexpr unsigned kW = 4, kH = 4, kPitch = 10;
+  std::vector<std::uint8_t> bits(kPitch * kH, 0xEE);
+  for (unsigned y = 0; y < kH; ++y)
+    for (unsigned x = 0; x < kW; ++x) bits[y * kPitch + x * 2] = bits[y * kPitch + x * 2 + 1] = std::uint8_t(y * 10 + x);
+  lantern::RepairBorders(bits.data(), kPitch, kW, kH, 2);
+  const std::uint8_t expected[kH][kW] = {{11, 11, 12, 12}, {11, 11, 12, 12}, {20, 21, 22, 23}, {30, 21, 22, 23}};
+  for (unsigned y = 0; y < kH; ++y)
+    for (unsigned x = 0; x < kW; ++x) EXPECT_EQ(bits[y * kPitch + x * 2], expected[y][x]) << x << "," << y;
+  EXPECT_EQ(bits[8], 0xEE);  // padding untouched
+
+  EXPECT_EQ(lantern::BorderRepairTexelBytes(22), 4u);
+  EXPECT_EQ(lantern::BorderRepairTexelBytes(26), 2u);
+  EXPECT_EQ(lantern::BorderRepairTexelBytes(0x31545844), 0u);
+}
+
+TEST(BorderRepair, TooSmallLevelsStayAsTheyAre) {
+  std::vector<std::uint8_t> bits = {1, 2, 3, 4, 5, 6, 7, 8};
+  const auto before = bits;
+  lantern::RepairBorders(bits.data(), 4, 1, 2, 4);
+  lantern::RepairBorders(bits.data(), 4, 4, 2, 1);
+  EXPECT_EQ(bits, before);
+}
+
+TEST(TextureHolders, ReplaceReachesEveryRegisteredList) {
+  int a = 0, b = 0, c = 0;
+  std::vector<void*> chunks = {&a, &b, &a};
+  std::vector<void*> furniture = {&c, &a};
+  lantern::TextureHolders holders;
+  const auto walk = [](std::vector<void*>& list) {
+    return [&list](const lantern::TextureHolders::SlotVisitor& visit) {
+      for (void*& slot : list) visit(slot);
+    };
+  };
+  holders.Register(walk(chunks));
+  holders.Register(walk(furniture));
+
+  EXPECT_EQ(holders.Replace(&a, &c), 3);
+  EXPECT_EQ(chunks, (std::vector<void*>{&c, &b, &c}));
+  // There and back again is not the identity when the new texture was already in use.
+  EXPECT_EQ(holders.Replace(&c, &a), 4);
+  EXPECT_EQ(furniture, (std::vector<void*>{&a, &a}));
+  EXPECT_EQ(holders.Replace(&b, nullptr), 1);
+  EXPECT_EQ(chunks[1], nullptr);
+}
+
+}  // namespace
