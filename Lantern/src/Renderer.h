@@ -12,6 +12,7 @@
 #include "Camera.h"
 #include "ComRef.h"
 #include "DeviceList.h"
+#include "TextureHolders.h"
 #include "lantern/Lantern.h"
 
 namespace lantern {
@@ -80,6 +81,9 @@ class Renderer {
   const StateBlocks& States() const { return stateBlocks_; }
   const VertexShaders& Shaders() const { return shaders_; }
 
+  // Scene object lists that keep texture handles register here (PatchTexture walks them).
+  TextureHolders& Holders() { return holders_; }
+
  private:
   HRESULT CreateRenderDevice();
   void DestroyRenderDevice();
@@ -127,6 +131,7 @@ class Renderer {
   DynamicBuffers buffers_;
   StateBlocks stateBlocks_;
   VertexShaders shaders_;
+  TextureHolders holders_;
 };
 
 }  // namespace lantern
