@@ -46,6 +46,23 @@ ArgbImage Resample(const ArgbImage& source, unsigned width, unsigned height) {
 ArgbImage HalveBox(const ArgbImage& source) {
   const unsigned width = std::max(1u, source.width / 2), height = std::max(1u, source.height / 2);
   ArgbImage out{width, height, std::vector<std::uint32_t>(std::size_t(width) * height)};
+  if (source.width % 2 == 0 && source.height % 2 == 0) {
+    // The common case: every target texel has its full 2 x 2 box; two channels per add.
+    for (unsigned y = 0; y < height; ++y) {
+      const std::uint32_t* top = &source.texels[std::size_t(2 * y) * source.width];
+      const std::uint32_t* bottom = top + source.width;
+      std::uint32_t* row = &out.texels[std::size_t(y) * width];
+      for (unsigned x = 0; x < width; ++x) {
+        const std::uint32_t a = top[2 * x], b = top[2 * x + 1], c = bottom[2 * x], d = bottom[2 * x + 1];
+        const std::uint64_t evens = std::uint64_t(a & 0x00FF00FF) + (b & 0x00FF00FF) + (c & 0x00FF00FF) +
+                                    (d & 0x00FF00FF) + 0x00020002;
+        const std::uint64_t odds = std::uint64_t((a >> 8) & 0x00FF00FF) + ((b >> 8) & 0x00FF00FF) +
+                                   ((c >> 8) & 0x00FF00FF) + ((d >> 8) & 0x00FF00FF) + 0x00020002;
+        row[x] = std::uint32_t((evens >> 2) & 0x00FF00FF) | std::uint32_t(((odds >> 2) & 0x00FF00FF) << 8);
+      }
+    }
+    return out;
+  }
   for (unsigned y = 0; y < height; ++y) {
     const unsigned y0 = std::min(2 * y, source.height - 1), y1 = std::min(2 * y + 2, source.height);
     for (unsigned x = 0; x < width; ++x) {

@@ -118,11 +118,29 @@ void WriteTexel(std::uint32_t format, std::uint32_t argb, std::uint8_t* out) {
 }
 
 void ReadRow(std::uint32_t format, const std::uint8_t* in, unsigned width, std::uint32_t* out) {
+  // The two formats nearly every texture has, a word at a time.
+  if (format == std::uint32_t(TexelFormat::A8R8G8B8) || format == std::uint32_t(TexelFormat::X8R8G8B8)) {
+    std::memcpy(out, in, std::size_t(width) * 4);
+    if (format == std::uint32_t(TexelFormat::X8R8G8B8))
+      for (unsigned x = 0; x < width; ++x) out[x] |= 0xFF000000u;
+    return;
+  }
   const unsigned bytes = TexelBytes(format);
   for (unsigned x = 0; x < width; ++x) out[x] = ReadTexel(format, in + std::size_t(x) * bytes);
 }
 
 void WriteRow(std::uint32_t format, const std::uint32_t* in, unsigned width, std::uint8_t* out) {
+  if (format == std::uint32_t(TexelFormat::A8R8G8B8)) {
+    std::memcpy(out, in, std::size_t(width) * 4);
+    return;
+  }
+  if (format == std::uint32_t(TexelFormat::X8R8G8B8)) {
+    for (unsigned x = 0; x < width; ++x) {
+      const std::uint32_t v = in[x] | 0xFF000000u;
+      std::memcpy(out + std::size_t(x) * 4, &v, 4);
+    }
+    return;
+  }
   const unsigned bytes = TexelBytes(format);
   for (unsigned x = 0; x < width; ++x) WriteTexel(format, in[x], out + std::size_t(x) * bytes);
 }

@@ -1,6 +1,7 @@
 // Textures from image files: D3DXGetImageInfoFromFileInMemory, D3DXCreateTextureFromFileInMemoryEx
 // and D3DXCreateTextureFromFileExA.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "ComPtr.h"
@@ -19,14 +20,13 @@ D3DXIMAGE_INFO InfoOf(const ImageDescription& d) {
 }
 
 // Level 0 resampled to its size, each further level halved from the one above.
-HRESULT FillLevels(IDirect3DTexture8* texture, const ArgbImage& image) {
-  ArgbImage level = image;
+HRESULT FillLevels(IDirect3DTexture8* texture, ArgbImage level) {
   const DWORD levels = texture->GetLevelCount();
   for (DWORD i = 0; i < levels; ++i) {
     D3DSURFACE_DESC desc{};
     HRESULT hr = texture->GetLevelDesc(i, &desc);
     if (FAILED(hr)) return hr;
-    level = i == 0 ? Resample(level, desc.Width, desc.Height) : HalveBox(level);
+    if (i > 0) level = HalveBox(level);
     if (level.width != desc.Width || level.height != desc.Height) level = Resample(level, desc.Width, desc.Height);
     ComPtr<IDirect3DSurface8> surface;
     hr = texture->GetSurfaceLevel(i, surface.Out());
@@ -75,7 +75,7 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE8 device, LPC
   HRESULT hr = D3DXCreateTexture(device, width, height, mipLevels, usage, format, pool, made.Out());
   if (FAILED(hr)) return hr;
   d3dx::ApplyColourKey(image, colorKey);
-  hr = d3dx::FillLevels(made.Get(), image);
+  hr = d3dx::FillLevels(made.Get(), std::move(image));
   if (FAILED(hr)) return hr;
   if (srcInfo) *srcInfo = d3dx::InfoOf(description);
   *texture = made.Detach();
