@@ -1,5 +1,6 @@
 #include "ImageDecode.h"
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -34,6 +35,40 @@ std::uint32_t FormatFor(int channels) {
   }
 }
 
+// The packaged stb_image builds a JPEG Huffman table from its code counts without checking that they
+// add up to at most 256 symbols, and then writes past the table. Such files are refused here first.
+bool JpegHuffmanTablesFit(const std::uint8_t* data, std::size_t size) {
+  if (size < 2 || data[0] != 0xFF || data[1] != 0xD8) return true;  // not a JPEG
+  std::size_t at = 2;
+  while (at + 1 < size) {
+    if (data[at] != 0xFF) {
+      ++at;  // entropy-coded data between markers
+      continue;
+    }
+    const std::uint8_t marker = data[at + 1];
+    at += 2;
+    if (marker == 0xFF) {
+      --at;  // fill byte
+      continue;
+    }
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;
+    if (marker == 0xD9 || at + 2 > size) return true;
+    const std::size_t length = std::size_t(data[at]) << 8 | data[at + 1];
+    const std::size_t end = std::min(size, at + length);
+    if (marker == 0xC4) {
+      for (std::size_t table = at + 2; table + 17 <= end;) {
+        std::size_t symbols = 0;
+        for (std::size_t i = 1; i <= 16; ++i) symbols += data[table + i];
+        if (symbols > 256) return false;
+        table += 17 + symbols;
+      }
+    }
+    if (length < 2) return true;  // stb refuses this itself
+    at = end;
+  }
+  return true;
+}
+
 struct StbFree {
   void operator()(stbi_uc* p) const { stbi_image_free(p); }
 };
@@ -41,7 +76,7 @@ struct StbFree {
 }  // namespace
 
 bool DescribeImage(const std::uint8_t* data, std::size_t size, ImageDescription* description) {
-  if (!data || size == 0 || size > std::size_t(INT_MAX)) return false;
+  if (!data || size == 0 || size > std::size_t(INT_MAX) || !JpegHuffmanTablesFit(data, size)) return false;
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_memory(data, int(size), &width, &height, &channels) || width <= 0 || height <= 0) return false;
   *description = {unsigned(width), unsigned(height), FormatFor(channels), Sniff(data, size)};
@@ -51,6 +86,7 @@ bool DescribeImage(const std::uint8_t* data, std::size_t size, ImageDescription*
 bool DecodeImage(const std::uint8_t* data, std::size_t size, ArgbImage* image) {
   *image = {};
   if (!data || size == 0 || size > std::size_t(INT_MAX)) return false;
+  if (!JpegHuffmanTablesFit(data, size)) return false;
   int width = 0, height = 0, channels = 0;
   std::unique_ptr<stbi_uc, StbFree> rgba(stbi_load_from_memory(data, int(size), &width, &height, &channels, 4));
   if (!rgba || width <= 0 || height <= 0) return false;

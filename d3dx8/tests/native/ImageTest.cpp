@@ -159,14 +159,29 @@ TEST(ImageDecode, DecodesFilesIntoArgb) {
   }
 }
 
+// A JPEG start whose Huffman table claims 16 x 32 = 512 codes, more than a table can hold.
+std::vector<std::uint8_t> OverfullHuffmanTable() {
+  std::vector<std::uint8_t> f = {0xFF, 0xD8, 0xFF, 0xC4, 0x02, 0x13, 0x00};
+  f.insert(f.end(), 16, 0x20);
+  f.insert(f.end(), 512, 0x01);
+  f.insert(f.end(), {0xFF, 0xD9});
+  return f;
+}
+
 TEST(ImageDecode, RefusesWhatIsNoImage) {
   const std::vector<std::uint8_t> text = {'h', 'e', 'l', 'l', 'o'};
   std::vector<std::uint8_t> cut = TinyBmp();
   cut.resize(40);
-  for (const std::vector<std::uint8_t>* bytes : {&text, static_cast<const std::vector<std::uint8_t>*>(&cut)}) {
+  const std::vector<std::uint8_t> overfull = OverfullHuffmanTable();
+  for (const std::vector<std::uint8_t>* bytes : {&text, static_cast<const std::vector<std::uint8_t>*>(&cut), &overfull}) {
     ArgbImage image;
     EXPECT_FALSE(d3dx::DecodeImage(bytes->data(), bytes->size(), &image));
     EXPECT_TRUE(image.texels.empty());
+  }
+  // A cut file may still have a whole header; these have none.
+  for (const std::vector<std::uint8_t>* bytes : {&text, &overfull}) {
+    d3dx::ImageDescription description;
+    EXPECT_FALSE(d3dx::DescribeImage(bytes->data(), bytes->size(), &description));
   }
   d3dx::ImageDescription description;
   EXPECT_FALSE(d3dx::DescribeImage(nullptr, 0, &description));
