@@ -57,11 +57,12 @@ bool JpegHuffmanTablesFit(const std::uint8_t* data, std::size_t size) {
     const std::size_t length = std::size_t(data[at]) << 8 | data[at + 1];
     const std::size_t end = std::min(size, at + length);
     if (marker == 0xC4) {
-      // stb_image reads tables while the segment length lasts, even across the segment's end.
+      // stb_image reads tables while the segment length lasts, even across the segment's end, and
+      // reads zeros past the end of the data.
       std::ptrdiff_t remaining = std::ptrdiff_t(length) - 2;
-      for (std::size_t table = at + 2; remaining > 0 && table + 17 <= size;) {
+      for (std::size_t table = at + 2; remaining > 0 && table < size;) {
         std::size_t symbols = 0;
-        for (std::size_t i = 1; i <= 16; ++i) symbols += data[table + i];
+        for (std::size_t i = 1; i <= 16 && table + i < size; ++i) symbols += data[table + i];
         if (symbols > 256) return false;
         table += 17 + symbols;
         remaining -= std::ptrdiff_t(17 + symbols);
