@@ -38,39 +38,28 @@ std::uint32_t FormatFor(int channels) {
 
 // The packaged stb_image builds a JPEG Huffman table from its code counts without checking that they
 // add up to at most 256 symbols, and then writes past the table. Such files are refused here first.
+// Every FF C4 pair is checked as a table segment, without following the segment structure: in a
+// well-formed file the pair only ever starts a real table, and stb_image's own reading of damaged
+// structure cannot then lead it to a table this check has not seen.
 bool JpegHuffmanTablesFit(const std::uint8_t* data, std::size_t size) {
-  if (size < 2 || data[0] != 0xFF || data[1] != 0xD8) return true;  // not a JPEG
-  std::size_t at = 2;
-  while (at + 1 < size) {
-    if (data[at] != 0xFF) {
-      ++at;  // entropy-coded data between markers
-      continue;
+  // stb_image takes a JPEG for any start of 0xFF fill bytes followed by D8.
+  std::size_t first = 0;
+  while (first < size && data[first] == 0xFF) ++first;
+  if (first < 1 || first >= size || data[first] != 0xD8) return true;  // not a JPEG
+
+  // stb_image reads zeros past the end of the data.
+  const auto byte = [&](std::size_t at) -> std::size_t { return at < size ? data[at] : 0; };
+  for (std::size_t at = first; at + 1 < size; ++at) {
+    if (data[at] != 0xFF || data[at + 1] != 0xC4) continue;
+    // Tables are read while the segment length lasts, even across the segment's end.
+    std::ptrdiff_t remaining = std::ptrdiff_t(byte(at + 2) << 8 | byte(at + 3)) - 2;
+    for (std::size_t table = at + 4; remaining > 0 && table < size;) {
+      std::size_t symbols = 0;
+      for (std::size_t i = 1; i <= 16; ++i) symbols += byte(table + i);
+      if (symbols > 256) return false;
+      table += 17 + symbols;
+      remaining -= std::ptrdiff_t(17 + symbols);
     }
-    const std::uint8_t marker = data[at + 1];
-    at += 2;
-    if (marker == 0xFF) {
-      --at;  // fill byte
-      continue;
-    }
-    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;
-    if (marker == 0xD9 || at + 2 > size) return true;
-    const std::size_t length = std::size_t(data[at]) << 8 | data[at + 1];
-    const std::size_t end = std::min(size, at + length);
-    if (marker == 0xC4) {
-      // stb_image reads tables while the segment length lasts, even across the segment's end, and
-      // reads zeros past the end of the data.
-      std::ptrdiff_t remaining = std::ptrdiff_t(length) - 2;
-      for (std::size_t table = at + 2; remaining > 0 && table < size;) {
-        std::size_t symbols = 0;
-        for (std::size_t i = 1; i <= 16 && table + i < size; ++i) symbols += data[table + i];
-        if (symbols > 256) return false;
-        table += 17 + symbols;
-        remaining -= std::ptrdiff_t(17 + symbols);
-      }
-      if (remaining < 0) return false;  // refused by stb_image too, after reading past the segment
-    }
-    if (length < 2) return true;  // stb refuses this itself
-    at = end;
   }
   return true;
 }
