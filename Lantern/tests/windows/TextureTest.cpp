@@ -19,9 +19,9 @@ constexpr std::uint32_t kArgb = 2, kPackedBitmap = 8;
 constexpr std::uint32_t kMagentaKey = 0x00FF00FF;
 constexpr DWORD kRed = 0xFF0000, kBlue = 0x0000FF, kMagenta = 0xFF00FF;
 
-std::string ImagePath(const char* ext) {
+std::string ImagePath(const char* ext, const char* name = "picture") {
   const char* folder = std::getenv("LANTERN_TEXTURE_IMAGES");
-  return std::string(folder ? folder : ".") + "\\picture." + ext;
+  return std::string(folder ? folder : ".") + "\\" + name + "." + ext;
 }
 
 IDirect3DTexture8* AsTexture(TextureHandle handle) { return reinterpret_cast<IDirect3DTexture8*>(handle); }
@@ -193,6 +193,21 @@ TEST_F(Textures, CompressedOnlyWhereAllowed) {
     EXPECT_EQ(dll.Exit(), 1);
   }
   Start(true);
+}
+
+TEST_F(Textures, CompressedTexturesTakeAnyImageSize) {
+  Start(false);
+  std::int32_t width = 0, height = 0;
+  const TextureHandle t = Keep(dll.LoadTexture(ImagePath("tga", "odd").c_str(), 0, &width, &height, 0));
+  ASSERT_NE(t, nullptr);
+  EXPECT_TRUE(TraceLines().empty()) << TraceLines().front();
+  // Rounded up to whole 4 x 4 blocks.
+  EXPECT_EQ(width, 8);
+  EXPECT_EQ(height, 4);
+  D3DSURFACE_DESC desc{};
+  AsTexture(t)->GetLevelDesc(0, &desc);
+  EXPECT_EQ(desc.Format, D3DFMT_DXT1);
+  EXPECT_EQ(AsTexture(t)->GetLevelCount(), 4u);
 }
 
 TEST_F(Textures, MissingFileGivesAPlaceholderAndATrace) {
