@@ -15,7 +15,7 @@ unsigned BorderRepairTexelBytes(std::uint32_t format) {
 }
 
 void RepairBorders(std::uint8_t* bits, std::size_t pitch, unsigned width, unsigned height, unsigned texelBytes) {
-  if (texelBytes == 0 || width < 2 || height < 3) return;
+  if (texelBytes == 0 || width < 2 || height < 2) return;
   const std::size_t rowBytes = std::size_t(width) * texelBytes;
   const std::size_t span = rowBytes - texelBytes;
   auto row = [&](unsigned y) { return bits + std::size_t(y) * pitch; };

@@ -25,12 +25,16 @@ TEST(BorderRepair, EdgesTakeTheirInnerNeighbours) {
   EXPECT_EQ(lantern::BorderRepairTexelBytes(0x31545844), 0u);
 }
 
-TEST(BorderRepair, TooSmallLevelsStayAsTheyAre) {
+TEST(BorderRepair, SmallLevels) {
   std::vector<std::uint8_t> bits = {1, 2, 3, 4, 5, 6, 7, 8};
   const auto before = bits;
+  // One texel wide or one row high: no inner neighbour to take.
   lantern::RepairBorders(bits.data(), 4, 1, 2, 4);
-  lantern::RepairBorders(bits.data(), 4, 4, 2, 1);
+  lantern::RepairBorders(bits.data(), 4, 4, 1, 1);
   EXPECT_EQ(bits, before);
+  // Two rows: row 0 takes row 1 from its second texel on; row 1 takes that back unchanged.
+  lantern::RepairBorders(bits.data(), 4, 4, 2, 1);
+  EXPECT_EQ(bits, (std::vector<std::uint8_t>{1, 6, 7, 8, 5, 6, 7, 8}));
 }
 
 TEST(TextureHolders, ReplaceReachesEveryRegisteredList) {
