@@ -105,6 +105,23 @@ TEST(PackedBitmap, Widens565FlippedAndStretched) {
   EXPECT_EQ(copied[3], 0x07E0);
 }
 
+TEST(PackedBitmap, RowsArePaddedToFourBytes) {
+  // 3 x 2 at 16 bits: 6 texel bytes and 2 of padding per row; bottom row red, top row green.
+  auto block = WithTexels(Header(40, 3, 2, 16), 12);
+  const std::uint8_t rows[] = {0x00, 0xF8, 0x00, 0xF8, 0x00, 0xF8, 0xAA, 0xAA,
+                               0xE0, 0x07, 0xE0, 0x07, 0xE0, 0x07, 0xAA, 0xAA};
+  block.insert(block.end(), rows, rows + sizeof rows);
+  PackedBitmapLayout layout;
+  ASSERT_EQ(lantern::ParsePackedBitmap(block.data(), block.size(), &layout), PackedBitmapError::None);
+  std::uint32_t texels[3 * 2] = {};
+  ASSERT_TRUE(lantern::ConvertPackedBitmap(block.data(), layout, 21, 3, 2, reinterpret_cast<std::uint8_t*>(texels),
+                                           12));
+  for (int x = 0; x < 3; ++x) {
+    EXPECT_EQ(texels[x], 0x0000FF00u) << x;
+    EXPECT_EQ(texels[3 + x], 0x00FF0000u) << x;
+  }
+}
+
 TEST(PackedBitmap, ConvertsOnlyTheGivenFormatPairs) {
   auto block32 = WithTexels(Header(40, 1, 1, 32), 0);
   const std::uint8_t texel[] = {0x11, 0x22, 0x33, 0x44};
