@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,32 @@ TEST_F(Textures, MissingFileGivesAPlaceholderAndATrace) {
   EXPECT_EQ(TraceLines().size(), 1u);
 }
 
+TEST_F(Textures, SizesAreReportedOnlyThroughBothPointers) {
+  Start(true);
+  const std::string file = ImagePath("png"), missing = ImagePath("nothing");
+  const char notAnImage[] = "not an image";
+  PackedBitmap bitmap(4, 2, 16, Repeat({0x00, 0xF8}, 8));
+  struct Case {
+    const char* what;
+    std::function<TextureHandle(std::int32_t*, std::int32_t*)> make;
+  };
+  const Case cases[] = {
+      {"file", [&](auto w, auto h) { return dll.LoadTexture(file.c_str(), 0, w, h, 0); }},
+      {"missing file", [&](auto w, auto h) { return dll.LoadTexture(missing.c_str(), 0, w, h, 0); }},
+      {"memory", [&](auto w, auto h) { return dll.LoadTextureMem(notAnImage, sizeof notAnImage, 0, w, h); }},
+      {"packed bitmap", [&](auto w, auto h) { return dll.LoadTextureMem(bitmap.Block(), bitmap.Size(), 8, w, h); }},
+      {"one colour", [&](auto w, auto h) { return dll.CreateColTexture(0xFF, 0, w, h); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::int32_t width = -1, height = -1;
+    ASSERT_NE(Keep(c.make(&width, nullptr)), nullptr);
+    ASSERT_NE(Keep(c.make(nullptr, &height)), nullptr);
+    EXPECT_EQ(width, -1);
+    EXPECT_EQ(height, -1);
+  }
+}
+
 TEST_F(Textures, FilesInMemoryReportTheImageSize) {
   Start(true);
   HANDLE file = CreateFileA(ImagePath("tga").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
@@ -280,17 +307,20 @@ TEST_F(Textures, PackedBitmapsFromGlobalMemory) {
   }
 }
 
-TEST_F(Textures, PackedBitmapWithALyingHeaderIsRefused) {
+TEST_F(Textures, UnusablePackedBitmapsGiveThePlaceholder) {
   Start(true);
   struct Case {
     const char* what;
+    WORD bits;
     std::int32_t claimedHeight;
     std::uint32_t size;  // 0: the block's size
   };
-  const Case cases[] = {{"taller than the block", 4000, 0}, {"longer than the given size", 0, 60}};
+  const Case cases[] = {{"taller than the block", 32, 4000, 0},
+                        {"longer than the given size", 32, 0, 60},
+                        {"24 bits per texel", 24, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PackedBitmap bitmap(4, 2, 32, Repeat({1, 2, 3, 4}, 8), c.claimedHeight);
+    PackedBitmap bitmap(4, 2, c.bits, Repeat({1, 2, 3, 4}, 8), c.claimedHeight);
     std::int32_t width = 0, height = 0;
     const TextureHandle t =
         Keep(dll.LoadTextureMem(bitmap.Block(), c.size ? c.size : bitmap.Size(), kPackedBitmap, &width, &height));
@@ -388,6 +418,16 @@ TEST_F(Textures, UnloadTextureReleasesOnlyLiveTextures) {
   EXPECT_TRUE(Traced(line));
   EXPECT_EQ(foreign, 0x1234);
   EXPECT_EQ(dll.UnloadTexture(nullptr), 0);
+
+  // The client's textures outlive the renderer; unloading needs none.
+  const TextureHandle kept = dll.CreateColTexture(0x00FF00, 0, nullptr, nullptr);
+  ASSERT_NE(kept, nullptr);
+  AsTexture(kept)->AddRef();
+  EXPECT_EQ(dll.Exit(), 1);
+  const ULONG alive = RefCount(AsTexture(kept));
+  EXPECT_EQ(dll.UnloadTexture(kept), 1);
+  EXPECT_EQ(RefCount(AsTexture(kept)), alive - 1);
+  AsTexture(kept)->Release();
 }
 
 TEST_F(Textures, FloatingPointUnitIsResetAfterLoading) {
