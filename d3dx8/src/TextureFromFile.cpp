@@ -1,6 +1,7 @@
 // Textures from image files: D3DXGetImageInfoFromFileInMemory, D3DXCreateTextureFromFileInMemoryEx
 // and D3DXCreateTextureFromFileExA.
 #include <cstdint>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -62,24 +63,29 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE8 device, LPC
                                                    LPDIRECT3DTEXTURE8* texture) {
   if (!device || !data || dataSize == 0 || !texture) return D3DERR_INVALIDCALL;
   *texture = nullptr;
-  const auto* bytes = static_cast<const std::uint8_t*>(data);
-  d3dx::ImageDescription description;
-  d3dx::ArgbImage image;
-  if (!d3dx::DescribeImage(bytes, dataSize, &description) || !d3dx::DecodeImage(bytes, dataSize, &image))
-    return D3DXERR_INVALIDDATA;
+  // Images too large for the address space fail like any allocation here.
+  try {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    d3dx::ImageDescription description;
+    d3dx::ArgbImage image;
+    if (!d3dx::DescribeImage(bytes, dataSize, &description) || !d3dx::DecodeImage(bytes, dataSize, &image))
+      return D3DXERR_INVALIDDATA;
 
-  if (d3dx::IsDefault(width)) width = image.width;
-  if (d3dx::IsDefault(height)) height = image.height;
-  if (format == D3DFMT_UNKNOWN || format == D3DFORMAT(D3DX_DEFAULT)) format = D3DFORMAT(description.format);
-  d3dx::ComPtr<IDirect3DTexture8> made;
-  HRESULT hr = D3DXCreateTexture(device, width, height, mipLevels, usage, format, pool, made.Out());
-  if (FAILED(hr)) return hr;
-  d3dx::ApplyColourKey(image, colorKey);
-  hr = d3dx::FillLevels(made.Get(), std::move(image));
-  if (FAILED(hr)) return hr;
-  if (srcInfo) *srcInfo = d3dx::InfoOf(description);
-  *texture = made.Detach();
-  return D3D_OK;
+    if (d3dx::IsDefault(width)) width = image.width;
+    if (d3dx::IsDefault(height)) height = image.height;
+    if (format == D3DFMT_UNKNOWN || format == D3DFORMAT(D3DX_DEFAULT)) format = D3DFORMAT(description.format);
+    d3dx::ComPtr<IDirect3DTexture8> made;
+    HRESULT hr = D3DXCreateTexture(device, width, height, mipLevels, usage, format, pool, made.Out());
+    if (FAILED(hr)) return hr;
+    d3dx::ApplyColourKey(image, colorKey);
+    hr = d3dx::FillLevels(made.Get(), std::move(image));
+    if (FAILED(hr)) return hr;
+    if (srcInfo) *srcInfo = d3dx::InfoOf(description);
+    *texture = made.Detach();
+    return D3D_OK;
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
 }
 
 HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE8 device, LPCSTR file, UINT width, UINT height,
@@ -94,7 +100,12 @@ HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE8 device, LPCSTR fil
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(in.h, &size)) return HRESULT_FROM_WIN32(GetLastError());
   if (size.QuadPart <= 0 || size.QuadPart > 0x7FFFFFFF) return D3DXERR_INVALIDDATA;
-  std::vector<std::uint8_t> bytes(std::size_t(size.QuadPart));
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes.resize(std::size_t(size.QuadPart));
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
   DWORD read = 0;
   if (!ReadFile(in.h, bytes.data(), DWORD(bytes.size()), &read, nullptr) || read != bytes.size())
     return D3DXERR_INVALIDDATA;

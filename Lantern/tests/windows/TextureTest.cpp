@@ -233,6 +233,28 @@ TEST_F(Textures, MissingFileGivesAPlaceholderAndATrace) {
   EXPECT_EQ(TraceLines().size(), 1u);
 }
 
+TEST_F(Textures, FileTooLargeToReadGivesThePlaceholder) {
+  Start(true);
+  char folder[MAX_PATH];
+  ASSERT_NE(GetTempPathA(MAX_PATH, folder), 0u);
+  const std::string path = std::string(folder) + "lantern-huge.bmp";
+  // Nearly 2 GB, sparse: more than a 32-bit process can hold at once.
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  LARGE_INTEGER end{};
+  end.QuadPart = 0x7FFFFFF0;
+  const bool sized = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+  CloseHandle(file);
+  ASSERT_TRUE(sized);
+  std::int32_t width = 0, height = 0;
+  const TextureHandle t = Keep(dll.LoadTexture(path.c_str(), 0, &width, &height, 0));
+  DeleteFileA(path.c_str());
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(width, 32);
+  EXPECT_EQ(height, 32);
+  EXPECT_TRUE(Traced("C DX8 CTFFEx '" + path + "' 0x8007000e\n"));
+}
+
 TEST_F(Textures, SizesAreReportedOnlyThroughBothPointers) {
   Start(true);
   const std::string file = ImagePath("png"), missing = ImagePath("nothing");
