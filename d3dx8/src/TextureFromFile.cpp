@@ -96,9 +96,10 @@ HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE8 device, LPCSTR fil
   if (!device || !file || !texture) return D3DERR_INVALIDCALL;
   *texture = nullptr;
   d3dx::FileHandle in{CreateFileA(file, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)};
-  if (in.h == INVALID_HANDLE_VALUE) return HRESULT_FROM_WIN32(GetLastError());
+  // A file that cannot be read is invalid data to D3DX, whatever the reason.
+  if (in.h == INVALID_HANDLE_VALUE) return D3DXERR_INVALIDDATA;
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(in.h, &size)) return HRESULT_FROM_WIN32(GetLastError());
+  if (!GetFileSizeEx(in.h, &size)) return D3DXERR_INVALIDDATA;
   if (size.QuadPart <= 0 || size.QuadPart > 0x7FFFFFFF) return D3DXERR_INVALIDDATA;
   std::vector<std::uint8_t> bytes;
   try {

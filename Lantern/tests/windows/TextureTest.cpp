@@ -220,9 +220,7 @@ TEST_F(Textures, MissingFileGivesAPlaceholderAndATrace) {
   EXPECT_EQ(width, 32);
   EXPECT_EQ(height, 32);
   ASSERT_EQ(TraceLines().size(), 1u);
-  const std::string prefix = "C DX8 CTFFEx '" + path + "' 0x";
-  EXPECT_EQ(TraceLines()[0].rfind(prefix, 0), 0u) << TraceLines()[0];
-  EXPECT_EQ(TraceLines()[0].back(), '\n');
+  EXPECT_EQ(TraceLines()[0], "C DX8 CTFFEx '" + path + "' 0x88760b59\n");  // D3DXERR_INVALIDDATA
 
   // From memory: no trace, the same placeholder size.
   const char notAnImage[] = "not an image";

@@ -63,9 +63,9 @@ TEST(TextureFromImage, InfoSizeKeyAndChain) {
   EXPECT_EQ(Texel(last.p, 0, 0), 0xDFA0A0A0u);
 
   Ref<IDirect3DTexture8> none;
-  EXPECT_LT(D3DXCreateTextureFromFileExA(device.get(), "no such file.png", 0, 0, 0, 0, D3DFMT_UNKNOWN,
+  EXPECT_EQ(D3DXCreateTextureFromFileExA(device.get(), "no such file.png", 0, 0, 0, 0, D3DFMT_UNKNOWN,
                                          D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &none.p),
-            0);
+            D3DXERR_INVALIDDATA);
   EXPECT_EQ(none.p, nullptr);
 }
 
