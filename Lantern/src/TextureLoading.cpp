@@ -82,16 +82,34 @@ void RepairLevelZeroBorders(IDirect3DTexture8* texture, const D3DSURFACE_DESC& d
   RepairBorders(lock.Bits(), lock.Pitch(), desc.Width, desc.Height, texelBytes);
 }
 
+// Holds a global memory block locked for the scope.
+class GlobalBlockLock {
+ public:
+  explicit GlobalBlockLock(HGLOBAL block)
+      : block_(block), bytes_(static_cast<const std::uint8_t*>(GlobalLock(block))) {}
+  ~GlobalBlockLock() {
+    if (bytes_) GlobalUnlock(block_);
+  }
+  GlobalBlockLock(const GlobalBlockLock&) = delete;
+  GlobalBlockLock& operator=(const GlobalBlockLock&) = delete;
+
+  const std::uint8_t* Bytes() const { return bytes_; }
+
+ private:
+  HGLOBAL block_;
+  const std::uint8_t* bytes_;
+};
+
 // The packed bitmap in the global memory block, converted into a one-level texture.
 HRESULT TextureFromPackedBitmap(IDirect3DDevice8* device, HGLOBAL block, std::uint32_t size, D3DFORMAT format,
                                 IDirect3DTexture8** texture, PackedBitmapLayout* layout) {
   if (!PackedBitmapTarget(format)) return kNotImplemented;
-  const void* bytes = GlobalLock(block);
-  if (!bytes) return E_INVALIDARG;
+  const GlobalBlockLock locked(block);
+  const std::uint8_t* data = locked.Bytes();
+  if (!data) return E_INVALIDARG;
   // Both the caller's size and the block's own size bound what may be read.
   std::size_t available = GlobalSize(block);
   if (size != 0) available = std::min<std::size_t>(available, size);
-  const auto* data = static_cast<const std::uint8_t*>(bytes);
   HRESULT hr = D3D_OK;
   switch (ParsePackedBitmap(data, available, layout)) {
     case PackedBitmapError::None: break;
@@ -109,7 +127,6 @@ HRESULT TextureFromPackedBitmap(IDirect3DDevice8* device, HGLOBAL block, std::ui
     hr = lock.Result();
     if (SUCCEEDED(hr)) ConvertPackedBitmap(data, *layout, desc.Format, desc.Width, desc.Height, lock.Bits(), lock.Pitch());
   }
-  GlobalUnlock(block);
   if (SUCCEEDED(hr)) *texture = made.Detach();
   return hr;
 }
