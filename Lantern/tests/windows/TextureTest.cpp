@@ -280,7 +280,7 @@ TEST_F(Textures, SizesAreReportedOnlyThroughBothPointers) {
 }
 
 TEST_F(Textures, FilesInMemoryReportTheImageSize) {
-  Start(true);
+  Start(false);  // compressed textures allowed, yet never made from memory
   HANDLE file = CreateFileA(ImagePath("tga").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
                             nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
@@ -294,7 +294,9 @@ TEST_F(Textures, FilesInMemoryReportTheImageSize) {
   EXPECT_EQ(width, 16);
   EXPECT_EQ(height, 8);
   EXPECT_EQ(AsTexture(t)->GetLevelCount(), 5u);
-  EXPECT_EQ(ReadLevelZero(t).At(2, 5) & 0xFFFFFF, kRed);
+  const Texels level = ReadLevelZero(t);
+  ASSERT_EQ(level.format, D3DFMT_X8R8G8B8);
+  EXPECT_EQ(level.At(2, 5) & 0xFFFFFF, kRed);
 }
 
 TEST_F(Textures, PackedBitmapsFromGlobalMemory) {
