@@ -163,6 +163,17 @@ TEST_F(Textures, ColourKeyedFilesLoadAsOneArgbLevel) {
   }
 }
 
+TEST_F(Textures, ColourKeyIsBlueGreenRedWithTheHighByteIgnored) {
+  Start(true);
+  const TextureHandle t = Keep(dll.LoadTexture(ImagePath("bmp").c_str(), kArgb, nullptr, nullptr, 0xAB0000FF));
+  ASSERT_NE(t, nullptr);
+  const Texels level = ReadLevelZero(t);
+  ASSERT_EQ(level.format, D3DFMT_A8R8G8B8);
+  EXPECT_EQ(level.At(3, 4), 0x00FF0000u);  // red: transparent, colour kept
+  EXPECT_EQ(level.At(12, 4), 0xFFFF00FFu);
+  EXPECT_EQ(level.At(5, 0), 0xFF0000FFu);  // blue
+}
+
 TEST_F(Textures, DefaultFormatGetsAFullChainAndRepairedBorders) {
   Start(true);
   std::int32_t width = 0, height = 0;
