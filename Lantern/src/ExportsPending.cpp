@@ -19,11 +19,6 @@ LANTERN_API std::int32_t __stdcall DelText(TextHandle text) { return DeleteNothi
 LANTERN_API std::int32_t __stdcall DelSprite(SpriteHandle sprite) { return DeleteNothing(sprite); }
 
 LANTERN_API std::int32_t __stdcall RenderToDIB(void*, void*, void*) { return 0; }
-LANTERN_API TextureHandle __stdcall LoadTexture(const char*, std::uint32_t, std::int32_t*, std::int32_t*,
-                                                std::uint32_t) {
-  return nullptr;
-}
-LANTERN_API std::int32_t __stdcall UnloadTexture(TextureHandle) { return 0; }
 LANTERN_API ChunkHandle __stdcall CreateChunk(const ChunkData*) { return nullptr; }
 LANTERN_API std::int32_t __stdcall AddPolyBuffer(std::int32_t, std::int32_t, const PolyRecord*) { return 0; }
 LANTERN_API std::int32_t __stdcall DelPolyBuffer(std::int32_t) { return 0; }
@@ -33,10 +28,6 @@ LANTERN_API GroupHandle __stdcall CreateGroup(const GroupBlock*, std::uint32_t, 
 }
 LANTERN_API std::int32_t __stdcall SetFont(std::int32_t, const char*) { return 0; }
 LANTERN_API std::int32_t __stdcall SetMessage(const char*, std::uint32_t, std::uint32_t) { return 0; }
-LANTERN_API TextureHandle __stdcall LoadTextureMem(const void*, std::uint32_t, std::uint32_t, std::int32_t*,
-                                                   std::int32_t*) {
-  return nullptr;
-}
 LANTERN_API TextHandle __stdcall AddText(std::int32_t, const char*, std::uint32_t, std::uint32_t, std::uint32_t) {
   return nullptr;
 }
@@ -45,7 +36,6 @@ LANTERN_API std::int32_t __stdcall AddSprite(SpriteData*) { return 0; }
 LANTERN_API std::int32_t __stdcall SetSpriteData(SpriteHandle, const Vec3*, float, std::uint32_t) { return 0; }
 LANTERN_API std::int32_t __stdcall SetChunkData(ChunkHandle, const ChunkUpdate*) { return 0; }
 LANTERN_API std::int32_t __stdcall DelSide(std::int32_t) { return 0; }
-LANTERN_API std::int32_t __stdcall PatchTexture(TextureHandle, TextureHandle) { return 0; }
 LANTERN_API std::int32_t __stdcall SetBoxCursor(const Vec3*, const Vec3*, const Vec3*, std::uint32_t) { return 0; }
 LANTERN_API std::int32_t __stdcall SetGroupData(GroupHandle, const GroupData*) { return 0; }
 LANTERN_API SubPartHandle __stdcall CreateSubPart(const SubPartData*) { return nullptr; }
@@ -56,4 +46,3 @@ LANTERN_API std::int32_t __stdcall RenderActorToDIB(void*, void*, void*, void*, 
 LANTERN_API FurnHandle __stdcall CreateFurn(const FurnData*) { return nullptr; }
 LANTERN_API std::int32_t __stdcall SetFurnData(FurnHandle, const FurnData*) { return 0; }
 LANTERN_API std::int32_t __stdcall DelFurn(FurnHandle) { return 0; }
-LANTERN_API TextureHandle __stdcall ProcessTexture(TextureHandle, const std::uint32_t*, std::int32_t) { return nullptr; }

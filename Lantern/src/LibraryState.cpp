@@ -8,6 +8,7 @@ namespace {
 Renderer* g_current = nullptr;
 InitRecord g_record{};
 TextureSettings g_textures;
+LiveTextures g_handedOut;
 Direct3DFactory g_factory = nullptr;
 
 }  // namespace
@@ -15,6 +16,7 @@ Direct3DFactory g_factory = nullptr;
 Renderer* CurrentRenderer() { return g_current; }
 void SetCurrentRenderer(Renderer* renderer) { g_current = renderer; }
 TextureSettings& Textures() { return g_textures; }
+LiveTextures& HandedOutTextures() { return g_handedOut; }
 InitRecord& LibraryRecord() { return g_record; }
 
 void SetDirect3DFactory(Direct3DFactory factory) { g_factory = factory; }

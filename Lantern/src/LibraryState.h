@@ -6,6 +6,8 @@
 
 #include <d3d8.h>
 
+#include "LiveTextures.h"
+
 namespace lantern {
 
 class Renderer;
@@ -23,6 +25,9 @@ struct TextureSettings {
   D3DFORMAT defaultFormat = D3DFMT_X8R8G8B8;
 };
 TextureSettings& Textures();
+
+// Library-wide: a texture stays the client's until UnloadTexture, with or without a renderer.
+LiveTextures& HandedOutTextures();
 
 // Where Direct3D 8 comes from; tests put a stand-in object here. Null restores Direct3DCreate8.
 using Direct3DFactory = IDirect3D8* (*)();

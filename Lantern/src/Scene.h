@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "TextureSlots.h"
 #include "lantern/Records.h"
 
 namespace lantern {
@@ -21,11 +22,13 @@ struct RoomSide {
 struct SubPart {
   SubPart* next = nullptr;
   bool visible = false;
+  IDirect3DTexture8* texture = nullptr;  // the client's, no reference of our own
 };
 
 struct Chunk {
   Chunk* next = nullptr;
   bool visible = false;
+  IDirect3DTexture8* texture = nullptr;  // the client's, no reference of our own
 };
 
 // Groups of the first kind: chunks moved together.
@@ -48,6 +51,7 @@ struct MeshGroup {
 struct Furniture {
   Furniture* next = nullptr;
   Vec3 position{};
+  IDirect3DTexture8* texture = nullptr;  // the client's, no reference of our own
 };
 
 struct Text {
@@ -82,6 +86,15 @@ struct Scene {
   Sprite* sprites = nullptr;
   BoxCursor cursor;
 };
+
+// What replacing a texture everywhere reaches: sub-parts, the chunk list and both furniture lists.
+// Groups (and the chunks they hold), sides, texts and sprites keep theirs.
+inline void ReplaceTexture(Scene& scene, const void* from, IDirect3DTexture8* to) {
+  ReplaceTextureInList(scene.subParts, from, to);
+  ReplaceTextureInList(scene.chunks, from, to);
+  ReplaceTextureInList(scene.opaqueFurniture, from, to);
+  ReplaceTextureInList(scene.transparentFurniture, from, to);
+}
 
 template <typename Node, typename Visit>
 void ForEach(Node* head, Visit&& visit) {

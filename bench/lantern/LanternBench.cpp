@@ -126,6 +126,8 @@ int main() {
   const auto render = reinterpret_cast<decltype(&::Render)>(reinterpret_cast<void*>(GetProcAddress(dll, "Render")));
   const auto colourTexture = reinterpret_cast<decltype(&::CreateColTexture)>(
       reinterpret_cast<void*>(GetProcAddress(dll, "CreateColTexture")));
+  const auto unloadTexture = reinterpret_cast<decltype(&::UnloadTexture)>(
+      reinterpret_cast<void*>(GetProcAddress(dll, "UnloadTexture")));
   init(&record);
   render(0);
   const double emptyFrame = Milliseconds(kFrames, [&](int) { render(0); });
@@ -136,9 +138,7 @@ int main() {
   }
   render(0);
   const double loadedFrame = Milliseconds(kFrames, [&](int) { render(0); });
-  for (lantern::TextureHandle t : textures) {
-    if (t) reinterpret_cast<IUnknown*>(t)->Release();
-  }
+  for (lantern::TextureHandle t : textures) unloadTexture(t);
   exit();
   std::printf("Render(0), empty room 640 x 480:  %8.3f ms   %7.1f frames/s\n", emptyFrame, 1000.0 / emptyFrame);
   std::printf("Render(0), %d textures loaded:   %8.3f ms   %7.1f frames/s   ratio %.2f\n", kTextures, loadedFrame,

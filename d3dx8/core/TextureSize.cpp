@@ -32,6 +32,10 @@ TextureSize FitTextureSize(unsigned width, unsigned height, unsigned levels, con
     height = NextPowerOfTwo(height);
   }
   if (limits.squareOnly) width = height = std::max(width, height);
+  if (limits.blockCompressed) {
+    width = (width + 3) & ~3u;
+    height = (height + 3) & ~3u;
+  }
   width = std::min(width, std::max(limits.maxWidth, 1u));
   height = std::min(height, std::max(limits.maxHeight, 1u));
   if (limits.squareOnly) width = height = std::min(width, height);

@@ -8,6 +8,7 @@ struct TextureLimits {
   bool nonPowerOfTwoWithoutMips = false;  // conditional support: one level only
   bool squareOnly = false;
   bool mipmaps = true;
+  bool blockCompressed = false;  // DXT formats: level 0 made of whole 4 x 4 blocks
   unsigned maxWidth = 4096;
   unsigned maxHeight = 4096;
 };

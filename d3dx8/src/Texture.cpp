@@ -90,6 +90,8 @@ HRESULT WINAPI D3DXCreateTexture(LPDIRECT3DDEVICE8 device, UINT width, UINT heig
   limits.nonPowerOfTwoWithoutMips = (caps.TextureCaps & D3DPTEXTURECAPS_NONPOW2CONDITIONAL) != 0;
   limits.squareOnly = (caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) != 0;
   limits.mipmaps = (caps.TextureCaps & D3DPTEXTURECAPS_MIPMAP) != 0;
+  limits.blockCompressed = chosen == D3DFMT_DXT1 || chosen == D3DFMT_DXT2 || chosen == D3DFMT_DXT3 ||
+                           chosen == D3DFMT_DXT4 || chosen == D3DFMT_DXT5;
   if (caps.MaxTextureWidth) limits.maxWidth = caps.MaxTextureWidth;
   if (caps.MaxTextureHeight) limits.maxHeight = caps.MaxTextureHeight;
   const d3dx::TextureSize size = d3dx::FitTextureSize(width, height, mipLevels, limits);

@@ -49,7 +49,7 @@ class Frames : public ::testing::Test {
     auto* d3dTexture = reinterpret_cast<IDirect3DTexture8*>(texture);
     IDirect3DDevice8* device = nullptr;
     d3dTexture->GetDevice(&device);
-    d3dTexture->Release();
+    dll.UnloadTexture(texture);
     device->Release();  // the renderer keeps it alive
     return device;
   }

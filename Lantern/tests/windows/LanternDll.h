@@ -41,7 +41,11 @@ class LanternDll {
   LANTERN_EXPORT(Project);
   LANTERN_EXPORT(GetTransZ);
   LANTERN_EXPORT(BBoxClippedSize);
+  LANTERN_EXPORT(LoadTexture);
+  LANTERN_EXPORT(LoadTextureMem);
   LANTERN_EXPORT(UnloadTexture);
+  LANTERN_EXPORT(ProcessTexture);
+  LANTERN_EXPORT(PatchTexture);
   LANTERN_EXPORT(CreateColTexture);
   LANTERN_EXPORT(GetViewRay);
   LANTERN_EXPORT(Render);

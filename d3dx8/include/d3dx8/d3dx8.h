@@ -111,3 +111,58 @@ HRESULT WINAPI D3DXAssembleShader(LPCVOID source, UINT sourceLength, DWORD flags
 // The shader text is an RCDATA resource of the module.
 HRESULT WINAPI D3DXAssembleShaderFromResource(HMODULE module, LPCSTR resource, DWORD flags, LPD3DXBUFFER* constants,
                                               LPD3DXBUFFER* shader, LPD3DXBUFFER* errors);
+
+// Image filters (the low bits; D3DX_FILTER_DITHER and the mirror bits may be or-ed in).
+#define D3DX_FILTER_NONE 1
+#define D3DX_FILTER_POINT 2
+#define D3DX_FILTER_LINEAR 3
+#define D3DX_FILTER_TRIANGLE 4
+#define D3DX_FILTER_BOX 5
+#define D3DX_FILTER_DITHER 0x80000
+
+typedef enum _D3DXIMAGE_FILEFORMAT {
+  D3DXIFF_BMP = 0,
+  D3DXIFF_JPG = 1,
+  D3DXIFF_TGA = 2,
+  D3DXIFF_PNG = 3,
+  D3DXIFF_DDS = 4,
+  D3DXIFF_PPM = 5,
+  D3DXIFF_DIB = 6,
+  D3DXIFF_FORCE_DWORD = 0x7fffffff
+} D3DXIMAGE_FILEFORMAT;
+
+typedef struct _D3DXIMAGE_INFO {
+  UINT Width;
+  UINT Height;
+  UINT Depth;
+  UINT MipLevels;
+  D3DFORMAT Format;
+  D3DRESOURCETYPE ResourceType;
+  D3DXIMAGE_FILEFORMAT ImageFileFormat;
+} D3DXIMAGE_INFO;
+static_assert(sizeof(D3DXIMAGE_INFO) == 28 && offsetof(D3DXIMAGE_INFO, Format) == 16 &&
+              offsetof(D3DXIMAGE_INFO, ImageFileFormat) == 24);
+
+// BMP, JPEG, PNG and TGA images. Width/height 0 or D3DX_DEFAULT: the image's own size, rounded as
+// the device needs; mip levels 0 or D3DX_DEFAULT: the full chain, each level box-filtered from the
+// one above; D3DFMT_UNKNOWN: the image's format (or the nearest the device has). The image is
+// box-resampled to the texture size whatever `filter` says. A non-zero colour key (0xAARRGGBB)
+// turns matching texels transparent black. Palettes are not used.
+HRESULT WINAPI D3DXGetImageInfoFromFileInMemory(LPCVOID data, UINT dataSize, D3DXIMAGE_INFO* info);
+HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE8 device, LPCVOID data, UINT dataSize, UINT width,
+                                                   UINT height, UINT mipLevels, DWORD usage, D3DFORMAT format,
+                                                   D3DPOOL pool, DWORD filter, DWORD mipFilter, D3DCOLOR colorKey,
+                                                   D3DXIMAGE_INFO* srcInfo, PALETTEENTRY* palette,
+                                                   LPDIRECT3DTEXTURE8* texture);
+HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE8 device, LPCSTR file, UINT width, UINT height,
+                                            UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                            DWORD filter, DWORD mipFilter, D3DCOLOR colorKey,
+                                            D3DXIMAGE_INFO* srcInfo, PALETTEENTRY* palette,
+                                            LPDIRECT3DTEXTURE8* texture);
+
+// Copies a rectangle (null: the whole surface) between surfaces of any of the uncompressed formats
+// and DXT1, converting the format and box-resampling when the sizes differ. Palettes are not used.
+HRESULT WINAPI D3DXLoadSurfaceFromSurface(LPDIRECT3DSURFACE8 destSurface, CONST PALETTEENTRY* destPalette,
+                                          CONST RECT* destRect, LPDIRECT3DSURFACE8 srcSurface,
+                                          CONST PALETTEENTRY* srcPalette, CONST RECT* srcRect, DWORD filter,
+                                          D3DCOLOR colorKey);

@@ -25,6 +25,8 @@ TEST(TextureSize, FitsRequestsToTheDevice) {
   squareSmall.maxHeight = 128;
   TextureLimits noMips;
   noMips.mipmaps = false;
+  TextureLimits blocks;
+  blocks.blockCompressed = true;
 
   struct Case {
     const char* what;
@@ -47,6 +49,8 @@ TEST(TextureSize, FitsRequestsToTheDevice) {
       {"width limit", 5000, 100, 0, small, {2048, 100, 12}},
       {"square within limits", 300, 10, 0, squareSmall, {128, 128, 8}},
       {"no mipmaps", 64, 64, 0, noMips, {64, 64, 1}},
+      {"whole blocks", 5, 2, 0, blocks, {8, 4, 4}},
+      {"whole blocks kept", 16, 8, 0, blocks, {16, 8, 5}},
   };
   for (const Case& c : cases) {
     const d3dx::TextureSize got = d3dx::FitTextureSize(c.width, c.height, c.levels, c.limits);
