@@ -1,17 +1,22 @@
 // Lantern demo host: plays the client for a few seconds and prints what the renderer answers. It links
 // Lantern.dll by name, opens a window and fills the init record as the renderer tests do, checks
 // support, starts the renderer with a printing trace callback, resizes, sets a camera over a small
-// room and asks where things land and which furniture is in view. Exit code 0 when every answer is the
-// one a working renderer gives.
+// room and asks where things land and which furniture is in view. Then it sets a warm light, draws
+// frames and reads the window back, and makes, derives, swaps and frees textures. Exit code 0 when
+// every answer is the one a working renderer gives.
 #include <windows.h>
+
+#include <d3d8.h>
 
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "TestClient.h"
+#include "WindowPixels.h"
 #include "lantern/Lantern.h"
 
 namespace {
@@ -23,6 +28,7 @@ constexpr int kHeight = 600;
 
 int g_failures = 0;
 bool g_deviceTraced = false;
+std::string g_lastTrace;
 
 void Say(const char* format, ...) {
   va_list args;
@@ -44,6 +50,7 @@ void __stdcall PrintTrace(const char* text) {
   if (std::strncmp(text, "I DX8 Device: ", 14) == 0) g_deviceTraced = true;
   std::string line(text);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  g_lastTrace = line;
   Say("  trace: %s\n", line.c_str());
 }
 
@@ -94,7 +101,212 @@ void ShowVisibility(const Furniture& item) {
   Expect(visible == item.inView, item.inView ? "the box is in view" : "the box is out of view");
 }
 
-int Run() {
+void ShowLighting() {
+  Say("Lighting (GetLighting, SetLighting):\n");
+  lantern::LightingRecord direction{};
+  std::uint32_t diffuse = 0, ambient = 0, shadows = 0;
+  Expect(GetLighting(&direction, &diffuse, &ambient, &shadows) == 1, "GetLighting answers 1");
+  Say("  default light   direction (%.4f, %.4f, %.4f), diffuse 0x%08X, ambient 0x%08X, shadow flags %u\n",
+      direction.x, direction.y, direction.z, diffuse, ambient, shadows);
+  Expect(diffuse == 0x00FFFFFF && ambient == 0xFFFFFFFF && shadows == 3,
+         "the default light is white (alpha 0), full ambient, both shadow flags");
+
+  // Late afternoon sun through the window: low, from the left, warm and half strength in alpha.
+  const lantern::LightingRecord warm{0.6f, -0.6f, -0.5f};
+  const std::uint32_t warmDiffuse = 0x80FFC080, warmAmbient = 0xFF302418, warmShadows = 1;
+  const std::int32_t set = SetLighting(&warm, warmDiffuse, warmAmbient, warmShadows);
+  Say("  SetLighting((%.1f, %.1f, %.1f), 0x%08X, 0x%08X, %u) = %d\n", warm.x, warm.y, warm.z, warmDiffuse,
+      warmAmbient, warmShadows, set);
+  Expect(set == 1, "SetLighting answers 1");
+  Expect(GetLighting(&direction, &diffuse, &ambient, &shadows) == 1, "GetLighting answers 1");
+  Say("  light read back direction (%.4f, %.4f, %.4f), diffuse 0x%08X, ambient 0x%08X, shadow flags %u\n",
+      direction.x, direction.y, direction.z, diffuse, ambient, shadows);
+  Expect(std::memcmp(&direction, &warm, sizeof warm) == 0 && diffuse == warmDiffuse && ambient == warmAmbient &&
+             shadows == warmShadows,
+         "GetLighting gives back what SetLighting was given");
+}
+
+void ShowFrame(HWND window, std::uint32_t flags, DWORD wantMiddle, const char* what) {
+  const std::int32_t drawn = Render(flags);
+  const DWORD middle = lantern::test::AwaitWindowPixel(window, kWidth / 2, kHeight / 2, wantMiddle);
+  Say("  Render(0x%03X) = %d, middle pixel 0x%06lX (%s)\n", flags, drawn, static_cast<unsigned long>(middle), what);
+  Expect(drawn == 1, "Render answers 1");
+  Expect(middle == wantMiddle, what);
+}
+
+void ShowFrames(HWND window) {
+  Say("Frames (Render, the window read back):\n");
+  ShowFrame(window, 0, 0x000041, "the background colour");
+  ShowFrame(window, 0x200, 0xFF00FF, "the whole frame filled with magenta");
+
+  constexpr int kFrames = 60;
+  LARGE_INTEGER frequency{}, start{}, end{};
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
+  int drawn = 0;
+  for (int i = 0; i < kFrames; ++i) drawn += Render(0) == 1;
+  QueryPerformanceCounter(&end);
+  const double seconds = double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart);
+  Say("  %d x Render(0): %d drawn in %.3f s, %.0f frames per second\n", kFrames, drawn, seconds,
+      seconds > 0 ? kFrames / seconds : 0.0);
+  Expect(drawn == kFrames, "every frame is drawn");
+}
+
+IDirect3DTexture8* AsTexture(lantern::TextureHandle handle) { return reinterpret_cast<IDirect3DTexture8*>(handle); }
+
+struct LevelZero {
+  UINT width = 0, height = 0;
+  D3DFORMAT format = D3DFMT_UNKNOWN;
+  int clear = -1;  // texels with alpha 0; -1 when the level could not be read as 32-bit ARGB
+};
+
+LevelZero ReadLevelZero(lantern::TextureHandle handle) {
+  LevelZero out;
+  D3DSURFACE_DESC desc{};
+  if (FAILED(AsTexture(handle)->GetLevelDesc(0, &desc))) return out;
+  out.width = desc.Width;
+  out.height = desc.Height;
+  out.format = desc.Format;
+  D3DLOCKED_RECT locked{};
+  if (desc.Format != D3DFMT_A8R8G8B8 || FAILED(AsTexture(handle)->LockRect(0, &locked, nullptr, D3DLOCK_READONLY)))
+    return out;
+  out.clear = 0;
+  for (UINT y = 0; y < desc.Height; ++y) {
+    const auto* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch);
+    for (UINT x = 0; x < desc.Width; ++x) out.clear += (row[x] >> 24) == 0;
+  }
+  AsTexture(handle)->UnlockRect(0);
+  return out;
+}
+
+const char* FormatName(D3DFORMAT format) {
+  switch (format) {
+    case D3DFMT_A8R8G8B8: return "A8R8G8B8";
+    case D3DFMT_X8R8G8B8: return "X8R8G8B8";
+    case D3DFMT_DXT1: return "DXT1";
+    default: return "other";
+  }
+}
+
+void ShowLevelZero(const char* name, lantern::TextureHandle texture) {
+  const LevelZero level = ReadLevelZero(texture);
+  if (level.clear < 0)
+    Say("  %-22s level 0: %u x %u %s\n", name, level.width, level.height, FormatName(level.format));
+  else
+    Say("  %-22s level 0: %u x %u %s, %d transparent texels\n", name, level.width, level.height,
+        FormatName(level.format), level.clear);
+}
+
+// An 8 x 8 tile, 24 bits, bottom-up rows: brick red with magenta texels on every fourth diagonal.
+constexpr int kTile = 8;
+bool IsKeyTexel(int x, int y) { return (x + y) % 4 == 0; }
+
+bool WriteTileBmp(const std::string& path, int* keyTexels) {
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof info;
+  info.biWidth = kTile;
+  info.biHeight = kTile;
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  info.biCompression = BI_RGB;
+  std::string pixels;
+  *keyTexels = 0;
+  for (int y = kTile - 1; y >= 0; --y) {  // 8 texels of 3 bytes: rows need no padding
+    for (int x = 0; x < kTile; ++x) {
+      const bool key = IsKeyTexel(x, y);
+      *keyTexels += key;
+      const unsigned char bgr[3] = {static_cast<unsigned char>(key ? 0xFF : 0x30),
+                                    static_cast<unsigned char>(key ? 0x00 : 0x40),
+                                    static_cast<unsigned char>(key ? 0xFF : 0xB0)};
+      pixels.append(reinterpret_cast<const char*>(bgr), sizeof bgr);
+    }
+  }
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;  // "BM"
+  file.bfOffBits = sizeof file + sizeof info;
+  file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
+
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) return false;
+  bool good = std::fwrite(&file, sizeof file, 1, out) == 1 && std::fwrite(&info, sizeof info, 1, out) == 1 &&
+              std::fwrite(pixels.data(), pixels.size(), 1, out) == 1;
+  good = std::fclose(out) == 0 && good;
+  return good;
+}
+
+void ShowTextures(const std::string& folder) {
+  Say("Textures (LoadTexture, CreateColTexture, ProcessTexture, PatchTexture, UnloadTexture):\n");
+  const std::string tilePath = folder + "\\tile.bmp";
+  int keyTexels = 0;
+  const bool written = WriteTileBmp(tilePath, &keyTexels);
+  Say("  wrote %s: %d x %d, 24 bits, %d magenta texels\n", tilePath.c_str(), kTile, kTile, keyTexels);
+  Expect(written, "the tile is written");
+
+  constexpr std::uint32_t kArgb = 2, kMagentaKey = 0x00FF00FF;
+  std::int32_t width = 0, height = 0;
+  const lantern::TextureHandle keyed = LoadTexture(tilePath.c_str(), kArgb, &width, &height, kMagentaKey);
+  Say("  LoadTexture(tile.bmp, 2, key 0x%08X) = %s, %d x %d\n", kMagentaKey, keyed ? "a texture" : "null", width,
+      height);
+  Expect(keyed != nullptr && width == kTile && height == kTile, "the tile loads at its own size");
+  if (keyed) {
+    ShowLevelZero("keyed tile", keyed);
+    Expect(ReadLevelZero(keyed).clear == keyTexels, "exactly the magenta texels are transparent");
+  }
+
+  const std::string missingPath = folder + "\\no such tile.bmp";
+  width = height = 0;
+  g_lastTrace.clear();
+  const lantern::TextureHandle placeholder = LoadTexture(missingPath.c_str(), 0, &width, &height, 0);
+  Say("  LoadTexture(no such tile.bmp, 0) = %s, %d x %d\n", placeholder ? "a texture" : "null", width, height);
+  Expect(placeholder != nullptr && width == 32 && height == 32, "a missing file gives the 32 x 32 placeholder");
+  Expect(g_lastTrace.rfind("C DX8 CTFFEx '" + missingPath + "'", 0) == 0, "the failed load is traced with its path");
+
+  width = 0;
+  height = 16;
+  const lantern::TextureHandle red = CreateColTexture(0x0000FF, 0, &width, &height);
+  Say("  CreateColTexture(0x0000FF, 0, width 0, height 16) = %s, %d x %d\n", red ? "a texture" : "null", width,
+      height);
+  Expect(red != nullptr && width == 32 && height == 16, "a one-colour texture takes the default width");
+
+  const lantern::TextureHandle plain = LoadTexture(tilePath.c_str(), 0, nullptr, nullptr, 0);
+  Expect(plain != nullptr, "the tile loads without a key");
+  const std::uint32_t perforate = 1;
+  const lantern::TextureHandle perforated = plain ? ProcessTexture(plain, &perforate, 4) : nullptr;
+  Say("  ProcessTexture(tile, flags 1, mode 4) = %s\n", perforated ? "a texture" : "null");
+  Expect(perforated != nullptr, "mode 4 makes a perforated copy");
+  if (perforated) {
+    ShowLevelZero("perforated copy", perforated);
+    const LevelZero level = ReadLevelZero(perforated);
+    Expect(level.clear > 0 && level.clear < int(level.width * level.height),
+           "the copy has both transparent and opaque texels");
+  }
+
+  const std::int32_t patched = PatchTexture(placeholder, keyed);
+  Say("  PatchTexture(placeholder, keyed tile) = %d\n", patched);
+  Expect(patched == 1, "PatchTexture answers 1");
+
+  const struct {
+    const char* name;
+    lantern::TextureHandle texture;
+  } made[] = {{"keyed tile", keyed}, {"placeholder", placeholder}, {"red", red}, {"tile", plain},
+              {"perforated copy", perforated}};
+  for (const auto& item : made) {
+    if (!item.texture) continue;
+    const std::int32_t unloaded = UnloadTexture(item.texture);
+    Say("  UnloadTexture(%s) = %d\n", item.name, unloaded);
+    Expect(unloaded == 1, "UnloadTexture answers 1");
+  }
+
+  int notATexture = 0;
+  g_lastTrace.clear();
+  const std::int32_t foreign = UnloadTexture(reinterpret_cast<lantern::TextureHandle>(&notATexture));
+  Say("  UnloadTexture(a pointer that is no texture of ours) = %d\n", foreign);
+  char line[32];
+  wsprintfA(line, "DX8 B Tx x%x", static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&notATexture)));
+  Expect(foreign == 1 && g_lastTrace == line, "a foreign pointer is traced and left alone");
+}
+
+int Run(const std::string& outputFolder) {
   Say("Lantern demo host\n");
   const std::int32_t support = CheckSupport();
   Say("CheckSupport() = %d (%s)\n", support, SupportText(support));
@@ -153,6 +365,10 @@ int Run() {
   };
   for (const Furniture& item : room) ShowVisibility(item);
 
+  ShowLighting();
+  ShowFrames(window.Handle());
+  ShowTextures(outputFolder);
+
   const std::int32_t exited = Exit();
   Say("Exit() = %d\n", exited);
   Expect(exited == 1, "Exit answers 1");
@@ -163,4 +379,17 @@ int Run() {
 
 }  // namespace
 
-int main() { return Run(); }
+// The textures' image file goes to the folder named by the first argument, else the temp folder.
+int main(int argc, char** argv) {
+  std::string folder;
+  if (argc > 1) {
+    folder = argv[1];
+  } else {
+    char temp[MAX_PATH] = {};
+    const DWORD length = GetTempPathA(MAX_PATH, temp);
+    folder.assign(temp, length > 0 && length < MAX_PATH ? length : 0);
+  }
+  while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+  if (folder.empty()) folder = ".";
+  return Run(folder);
+}
