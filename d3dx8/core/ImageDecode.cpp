@@ -38,29 +38,69 @@ std::uint32_t FormatFor(int channels) {
 
 // The packaged stb_image builds a JPEG Huffman table from its code counts without checking that they
 // add up to at most 256 symbols, and then writes past the table. Such files are refused here first.
-// Every FF C4 pair is checked as a table segment, without following the segment structure: in a
-// well-formed file the pair only ever starts a real table, and stb_image's own reading of damaged
-// structure cannot then lead it to a table this check has not seen.
+
+constexpr int kNoMarker = -1;
+
+// The tables of the segment whose FF C4 starts at `at`, read as stb_image reads them: while the
+// segment length lasts, even across the segment's end, with zeros past the end of the data.
+bool HuffmanSegmentFits(const std::uint8_t* data, std::size_t size, std::size_t at) {
+  const auto byte = [&](std::size_t i) -> std::size_t { return i < size ? data[i] : 0; };
+  std::ptrdiff_t remaining = std::ptrdiff_t(byte(at + 2) << 8 | byte(at + 3)) - 2;
+  for (std::size_t table = at + 4; remaining > 0 && table < size;) {
+    std::size_t symbols = 0;
+    for (std::size_t i = 1; i <= 16; ++i) symbols += byte(table + i);
+    if (symbols > 256) return false;
+    table += 17 + symbols;
+    remaining -= std::ptrdiff_t(17 + symbols);
+  }
+  return true;
+}
+
+// Follows the segments before the frame header the way stb_image does, checking each Huffman table
+// on the way and stepping over the others by their lengths, so that bytes inside them (profiles,
+// thumbnails, comments) are never taken for tables. Returns where the exact walk ends: the frame
+// header, or the first thing it cannot follow, from where everything is checked.
+std::size_t WalkJpegHeader(const std::uint8_t* data, std::size_t size, std::size_t at, bool* fits) {
+  const auto marker = [&]() -> int {
+    if (at >= size || data[at] != 0xFF) return ++at, kNoMarker;
+    while (at < size && data[at] == 0xFF) ++at;
+    return at < size ? data[at++] : 0;
+  };
+  const auto length = [&]() -> std::size_t { return at + 1 < size ? std::size_t(data[at] << 8 | data[at + 1]) : 0; };
+  int m = marker();
+  while (m != 0xC0 && m != 0xC1 && m != 0xC2) {
+    const std::size_t segment = at - 2;  // its FF C4 pair, for a table
+    const std::size_t len = length();
+    const bool skipped = m == 0xDB || m == 0xDD || (m >= 0xE0 && m <= 0xEF) || m == 0xFE;
+    if (m == 0xC4) {
+      if (!HuffmanSegmentFits(data, size, segment)) return *fits = false, size;
+    } else if (!skipped) {
+      return at;  // stb_image stops at this marker; check the rest anyway
+    }
+    if (len < 2 || at + len > size) return at;
+    at += len;
+    // Padding between segments is stepped over one byte at a time.
+    do {
+      m = marker();
+    } while (m == kNoMarker && at < size);
+    if (m == kNoMarker) return at;
+  }
+  return at;
+}
+
 bool JpegHuffmanTablesFit(const std::uint8_t* data, std::size_t size) {
   // stb_image takes a JPEG for any start of 0xFF fill bytes followed by D8.
   std::size_t first = 0;
   while (first < size && data[first] == 0xFF) ++first;
   if (first < 1 || first >= size || data[first] != 0xD8) return true;  // not a JPEG
 
-  // stb_image reads zeros past the end of the data.
-  const auto byte = [&](std::size_t at) -> std::size_t { return at < size ? data[at] : 0; };
-  for (std::size_t at = first; at + 1 < size; ++at) {
-    if (data[at] != 0xFF || data[at + 1] != 0xC4) continue;
-    // Tables are read while the segment length lasts, even across the segment's end.
-    std::ptrdiff_t remaining = std::ptrdiff_t(byte(at + 2) << 8 | byte(at + 3)) - 2;
-    for (std::size_t table = at + 4; remaining > 0 && table < size;) {
-      std::size_t symbols = 0;
-      for (std::size_t i = 1; i <= 16; ++i) symbols += byte(table + i);
-      if (symbols > 256) return false;
-      table += 17 + symbols;
-      remaining -= std::ptrdiff_t(17 + symbols);
-    }
-  }
+  bool fits = true;
+  const std::size_t scanFrom = WalkJpegHeader(data, size, first + 1, &fits);
+  if (!fits) return false;
+  // From the frame header on, the decoder may meet a marker anywhere in the data, so every FF C4
+  // pair counts as a table.
+  for (std::size_t at = scanFrom > 0 ? scanFrom - 1 : 0; at + 1 < size; ++at)
+    if (data[at] == 0xFF && data[at + 1] == 0xC4 && !HuffmanSegmentFits(data, size, at)) return false;
   return true;
 }
 

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb_image_write.h>
+
 #include "ImageDecode.h"
 #include "ImageFilter.h"
 #include "TexelConversion.h"
@@ -166,6 +170,40 @@ std::vector<std::uint8_t> OverfullHuffmanTable() {
   f.insert(f.end(), 512, 0x01);
   f.insert(f.end(), {0xFF, 0xD9});
   return f;
+}
+
+// An 8 x 8 JPEG with an application segment after its start, holding the given bytes.
+std::vector<std::uint8_t> JpegWithApplicationSegment(const std::vector<std::uint8_t>& content, int claimedLength) {
+  std::vector<std::uint8_t> rgb(8 * 8 * 3);
+  for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = std::uint8_t(i * 7);
+  std::vector<std::uint8_t> jpeg;
+  stbi_write_jpg_to_func(
+      [](void* out, void* data, int size) {
+        auto* bytes = static_cast<std::uint8_t*>(data);
+        static_cast<std::vector<std::uint8_t>*>(out)->insert(static_cast<std::vector<std::uint8_t>*>(out)->end(),
+                                                             bytes, bytes + size);
+      },
+      &jpeg, 8, 8, 3, rgb.data(), 90);
+  std::vector<std::uint8_t> segment = {0xFF, 0xE1, std::uint8_t(claimedLength >> 8), std::uint8_t(claimedLength)};
+  segment.insert(segment.end(), content.begin(), content.end());
+  jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+  return jpeg;
+}
+
+TEST(ImageDecode, HuffmanLookalikesInsideOtherSegmentsAreNoTables) {
+  // Profile or thumbnail bytes that happen to read FF C4 and a count of 16 x 32 codes.
+  std::vector<std::uint8_t> lookalike = {0x00, 0xFF, 0xC4, 0x02, 0x13, 0x00};
+  lookalike.insert(lookalike.end(), 16, 0x20);
+  const std::vector<std::uint8_t> plain = JpegWithApplicationSegment({}, 2);
+  const std::vector<std::uint8_t> holding = JpegWithApplicationSegment(lookalike, int(lookalike.size()) + 2);
+  ArgbImage expected, image;
+  ASSERT_TRUE(d3dx::DecodeImage(plain.data(), plain.size(), &expected));
+  ASSERT_TRUE(d3dx::DecodeImage(holding.data(), holding.size(), &image));
+  EXPECT_EQ(image.texels, expected.texels);
+
+  // When the segment's length cannot be followed, the bytes count as a table after all.
+  const std::vector<std::uint8_t> lying = JpegWithApplicationSegment(lookalike, 0xFFF0);
+  EXPECT_FALSE(d3dx::DecodeImage(lying.data(), lying.size(), &image));
 }
 
 TEST(ImageDecode, RefusesWhatIsNoImage) {
